@@ -1,0 +1,77 @@
+#include "machine/playerrecord.h"
+
+#include "platform/settingsstore.h"
+
+#include <limits>
+
+namespace {
+
+template <class T>
+bool parseWhole(const QString& text, T& out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    qsizetype i = 0;
+    bool negative = false;
+    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+        negative = t[0] == QLatin1Char('-');
+        i = 1;
+    }
+    if (i == t.size())
+        return false;
+    std::int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        v = v * 10 + (c.unicode() - '0');
+        if (v > std::int64_t{std::numeric_limits<T>::max()} + 1)
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+        return false;
+    out = static_cast<T>(v);
+    return true;
+}
+
+} // namespace
+
+QString playerSection(int slot) { return QStringLiteral("player") + QString::number(slot); }
+
+bool parseInt16(const QString& text, std::int16_t& out) { return parseWhole(text, out); }
+bool parseInt32(const QString& text, std::int32_t& out) { return parseWhole(text, out); }
+
+int ReadPlayerSlot(SettingsStore& store, PlayerRecord& r, int slot)
+{
+    const QString section = playerSection(slot);
+    auto get = [&](const char* key) { return store.getSetting(kStoreApp, section, QLatin1String(key)); };
+    int failed = 0;
+    failed += !parseInt16(get("machinepay"), r.machinePay);
+    failed += !parseInt16(get("winroll"), r.winRoll);
+    failed += !parseInt16(get("reelspeed"), r.reelSpeed);
+    failed += !parseInt32(get("amountinvested"), r.amountInvested);
+    failed += !parseInt32(get("wager"), r.totalWagered);
+    failed += !parseInt32(get("total"), r.totalWon);
+    failed += !parseInt32(get("bank"), r.bankCredit);
+    failed += !parseInt32(get("games"), r.gamesPlayed);
+    r.currentPlayer = get("currentplayer");
+    return failed;
+}
+
+void SavePlayerSlot(SettingsStore& store, const PlayerRecord& r, int slot)
+{
+    const auto n = [](std::int64_t v) { return QString::number(v); };
+    store.saveSettings(kStoreApp, playerSection(slot),
+                       {{QStringLiteral("machinepay"), n(r.machinePay)},
+                        {QStringLiteral("winroll"), n(r.winRoll)},
+                        {QStringLiteral("reelspeed"), n(r.reelSpeed)},
+                        {QStringLiteral("amountinvested"), n(r.amountInvested)},
+                        {QStringLiteral("wager"), n(r.totalWagered)},
+                        {QStringLiteral("total"), n(r.totalWon)},
+                        {QStringLiteral("bank"), n(r.bankCredit)},
+                        {QStringLiteral("games"), n(r.gamesPlayed)},
+                        {QStringLiteral("currentplayer"), r.currentPlayer}});
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+class SettingsStore;
+
+// The nine values kept per player slot.
+struct PlayerRecord {
+    std::int16_t machinePay = 0;      // payout setting 1..3
+    std::int16_t winRoll = 0;         // win counter on (1) or off (0)
+    std::int16_t reelSpeed = 0;       // 1, 2, 4, 8, 10; 1 is the fastest
+    std::int32_t amountInvested = 0;  // coins
+    std::int32_t totalWagered = 0;
+    std::int32_t totalWon = 0;
+    std::int32_t bankCredit = 0;
+    std::int32_t gamesPlayed = 0;
+    QString currentPlayer;            // empty for a vacant slot
+
+    bool operator==(const PlayerRecord&) const = default;
+};
+
+inline const QString kStoreApp = QStringLiteral("dak");
+QString playerSection(int slot);
+
+// Decimal text to a whole number of the given width; false when the text is
+// empty, not a whole number or out of range.
+bool parseInt16(const QString& text, std::int16_t& out);
+bool parseInt32(const QString& text, std::int32_t& out);
+
+// Reads the nine keys of slot 1..6 into the record. A number that is absent or
+// does not convert leaves its variable as it was; an absent name reads as
+// empty text. Returns how many conversions failed.
+int ReadPlayerSlot(SettingsStore& store, PlayerRecord& record, int slot);
+
+// Writes all nine values of the record to slot 1..6, in the key order.
+void SavePlayerSlot(SettingsStore& store, const PlayerRecord& record, int slot);

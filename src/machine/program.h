@@ -1,0 +1,36 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "machine/playerrecord.h"
+
+class SettingsStore;
+class SoundDevice;
+class RandomSource;
+class Pacer;
+class MessageBoxes;
+class ScreenInfo;
+class DisplaySettings;
+
+// What the whole program shares: the current player's record, the current
+// slot, the click sound and the measured pixels per inch.
+struct Program {
+    PlayerRecord player;
+    QString currentSlot;
+    QByteArray clickSound;
+    std::int32_t screenDpi = 0;
+
+    int slot() const { return currentSlot.toInt(); }
+};
+
+// The platform services the windows work through; tests put their own in.
+struct Platform {
+    SettingsStore& settings;
+    SoundDevice& sound;
+    RandomSource& random;
+    Pacer& pacer;
+    MessageBoxes& messages;
+    ScreenInfo& screen;
+    DisplaySettings& display;
+};

@@ -1,0 +1,101 @@
+#include "machine/settlement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "machine/money.h"
+#include "machine/paytable.h"
+
+std::int16_t totalBet(const MachineState& s)
+{
+    std::int16_t bet = 0;
+    checkedMul<std::int16_t>(s.betPerLine, s.linesPlayed, bet);
+    return bet;
+}
+
+void clearSpinResult(MachineState& s)
+{
+    if (!s.freeSpinMode())
+        s.freeSpinTotal = 0;
+    s.lastWin = 0;
+    s.atRisk = 0;
+    std::fill(s.lineWon.begin() + 1, s.lineWon.end(), std::int16_t{0});
+}
+
+void payOutcome(MachineState& s)
+{
+    std::int16_t scatterPay = 0;
+    if (checkedMul<std::int16_t>(std::int64_t{s.betPerLine} * scatterMultiplier(s.scatterCount),
+                                 s.linesPlayed, scatterPay))
+        checkedAdd(s.lastWin, scatterPay);
+
+    for (int line = 1; line <= s.linesPlayed && line <= kLines; ++line) {
+        for (Symbol sym : kPayOrder) {
+            const int run = runOfTally(s.tally(sym, line));
+            const int mult = payMultiplier(sym, run);
+            if (mult == 0)
+                continue;
+            if (run < 5 && s.winLength[line] > run)
+                continue;
+            checkedAdd(s.lastWin, std::int64_t{s.betPerLine} * mult);
+            s.lineWon[line] = static_cast<std::int16_t>(line);
+            s.winLength[line] = static_cast<std::int16_t>(run);
+        }
+    }
+}
+
+void bookSpin(const MachineState& s, PlayerRecord& p)
+{
+    const std::int16_t bet = totalBet(s);
+    checkedAdd(p.totalWon, s.lastWin);
+    checkedAdd(p.totalWagered, bet);
+    checkedAdd(p.gamesPlayed, 1);
+    checkedSub(p.bankCredit, bet);
+}
+
+void unbookSpin(const MachineState& s, PlayerRecord& p)
+{
+    const std::int16_t bet = totalBet(s);
+    checkedSub(p.totalWagered, bet);
+    checkedSub(p.totalWon, s.lastWin);
+    checkedAdd(p.bankCredit, bet);
+    checkedSub(p.gamesPlayed, 1);
+}
+
+void refundFreeSpin(const MachineState& s, PlayerRecord& p)
+{
+    const std::int16_t bet = totalBet(s);
+    checkedSub(p.totalWagered, bet);
+    checkedSub(p.gamesPlayed, 1);
+    checkedAdd(p.bankCredit, bet);
+}
+
+bool payoutRuleApplies(const PlayerRecord& p) { return p.totalWon != 0 && p.totalWagered != 0; }
+
+int payoutDraw(std::int16_t machinePay, double u)
+{
+    const double x = static_cast<double>(static_cast<float>(machinePay)) * u;
+    return static_cast<int>(std::floor(x)) + 1;
+}
+
+bool winAboveThreshold(const MachineState& s)
+{
+    const double threshold = (kPayoutRuleFactor * s.betPerLine) * s.linesPlayed;
+    return s.lastWin > threshold;
+}
+
+int winSoundClip(std::int32_t w)
+{
+    if (w <= 0) return 0;
+    if (w <= 5) return 109;
+    if (w <= 10) return 106;
+    if (w <= 15) return 103;
+    if (w <= 30) return 111;
+    if (w <= 40) return 106;
+    if (w <= 50) return 103;
+    if (w <= 120) return 110;
+    if (w <= 150) return 111;
+    if (w <= 300) return 101;
+    if (w <= 600) return 112;
+    return 105;
+}

@@ -1,0 +1,232 @@
+#include "platform/controls.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+namespace {
+
+// A locked button must read as locked at a glance: grey and washed out.
+QPixmap greyed(const QPixmap& src)
+{
+    if (src.isNull())
+        return src;
+    QImage img = src.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            const int g = qGray(c);
+            const int v = 110 + g * 90 / 255;
+            line[x] = qRgba(v, v, v, qAlpha(c));
+        }
+    }
+    QPixmap out = QPixmap::fromImage(img);
+    out.setDevicePixelRatio(src.devicePixelRatio());
+    return out;
+}
+
+void drawBevel(QPainter& p, const QRect& r, bool sunken)
+{
+    const QColor light(255, 255, 255, 170), dark(0, 0, 0, 150);
+    p.setPen(sunken ? dark : light);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(sunken ? light : dark);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+} // namespace
+
+SSCommand::SSCommand(QWidget* parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, &SSCommand::Click);
+}
+
+void SSCommand::setPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void SSCommand::setDisabledPicture(const QPixmap& picture)
+{
+    disabledPicture_ = picture;
+    update();
+}
+
+void SSCommand::setValue(bool value)
+{
+    if (value && isEnabled())
+        emit Click();
+}
+
+QSize SSCommand::sizeHint() const
+{
+    return picture_.isNull() ? QSize(80, 30) : picture_.deviceIndependentSize().toSize();
+}
+
+void SSCommand::keyPressEvent(QKeyEvent* e)
+{
+    // Space and Enter do not press a picture button: skip QAbstractButton's
+    // own key handling.
+    QWidget::keyPressEvent(e);
+}
+
+void SSCommand::keyReleaseEvent(QKeyEvent* e)
+{
+    QWidget::keyReleaseEvent(e);
+}
+
+void SSCommand::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    const bool down = isDown();
+    if (faceColor_.isValid())
+        p.fillRect(r, faceColor_);
+    if (!picture_.isNull()) {
+        if (!isEnabled() && disabledPicture_.isNull())
+            disabledPicture_ = greyed(picture_);
+        const QPixmap& face = isEnabled() ? picture_ : disabledPicture_;
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(down ? r.translated(1, 1) : r, face);
+    }
+    if (!text().trimmed().isEmpty()) {
+        p.setPen(isEnabled() ? captionColor_ : QColor(128, 128, 128));
+        p.setFont(font());
+        p.drawText(down ? r.translated(1, 1) : r, Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+    drawBevel(p, r.adjusted(0, 0, -1, -1), down);
+    if (hasFocus()) {
+        QPen pen(QColor(255, 255, 255, 200), 1, Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(r.adjusted(3, 3, -4, -4));
+    }
+}
+
+SSOption::SSOption(QWidget* parent) : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setAutoExclusive(true);  // grouped by the parent widget, its container
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, &SSOption::Click);
+}
+
+void SSOption::setValue(bool value)
+{
+    if (!value) {
+        setAutoExclusive(false);
+        setChecked(false);
+        setAutoExclusive(true);
+        return;
+    }
+    setChecked(true);
+    emit Click();
+}
+
+QSize SSOption::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return QSize(fm.horizontalAdvance(text()) + 24, qMax(fm.height(), 16) + 4);
+}
+
+void SSOption::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int d = 13;
+    const QRect ind(2, (height() - d) / 2, d, d);
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(Qt::white);
+    p.drawEllipse(ind);
+    if (isChecked()) {
+        p.setBrush(QColor(20, 20, 20));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(ind.adjusted(4, 4, -4, -4));
+    }
+    p.setPen(isEnabled() ? captionColor_ : QColor(128, 128, 128));
+    p.setFont(font());
+    const QRect tr = rect().adjusted(d + 7, 0, 0, 0);
+    p.drawText(tr, Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(0, 0, 0, 160), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(tr.adjusted(-2, 1, -1, -2));
+    }
+}
+
+SSPanel::SSPanel(QWidget* parent) : QWidget(parent) {}
+
+void SSPanel::setColors(const QColor& text, const QColor& back)
+{
+    text_ = text;
+    back_ = back;
+    update();
+}
+
+void SSPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), back_);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    drawBevel(p, r, false);
+    drawBevel(p, r.adjusted(1, 1, -1, -1), false);
+    p.setPen(text_);
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, caption_);
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::setBackColor(const QColor& c)
+{
+    back_ = c;
+    update();
+}
+
+void PictureBox::setPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (picture_.isNull() || picture_.hasAlphaChannel()
+        || picture_.deviceIndependentSize().width() < width()
+        || picture_.deviceIndependentSize().height() < height())
+        p.fillRect(rect(), back_);
+    if (!picture_.isNull())
+        p.drawPixmap(0, 0, picture_);
+}
+
+VbLabel::VbLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void VbLabel::setCaption(const QString& caption)
+{
+    setText(caption);
+    fit();
+}
+
+void VbLabel::setTextColor(const QColor& c)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, c);
+    setPalette(pal);
+}
+
+void VbLabel::fit()
+{
+    if (!autoSize_)
+        return;
+    const QFontMetrics fm(font());
+    const QString t = text().isEmpty() ? QStringLiteral(" ") : text();
+    resize(fm.horizontalAdvance(t) + 2, fm.height());
+}

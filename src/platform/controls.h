@@ -1,0 +1,142 @@
+#pragma once
+#include <QAbstractButton>
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+// 3-D style controls: a picture button, an option button grouped by its
+// container, and a panel; plus the picture box and the image list.
+
+// A button whose face is a picture. It acts on the mouse and on a press made
+// in code (setValue), never on Space or Enter: the main window's key handler
+// owns the space bar.
+class SSCommand : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit SSCommand(QWidget* parent = nullptr);
+
+    void setPicture(const QPixmap& picture);
+    // The face shown while disabled; without one the picture is greyed.
+    void setDisabledPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+
+    void setCaption(const QString& caption) { setText(caption); update(); }
+    QString caption() const { return text(); }
+    void setCaptionColor(const QColor& c) { captionColor_ = c; update(); }
+    void setFaceColor(const QColor& c) { faceColor_ = c; update(); }
+
+    // Setting the Value runs the click at once, to its end, before returning.
+    // A disabled button ignores it; a hidden but enabled one takes it.
+    void setValue(bool value);
+
+    QSize sizeHint() const override;
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    QPixmap picture_;
+    QPixmap disabledPicture_;
+    QColor captionColor_ = Qt::black;
+    QColor faceColor_;
+};
+
+// An option button; selecting one clears the others of the same container.
+class SSOption : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit SSOption(QWidget* parent = nullptr);
+    void setCaption(const QString& caption) { setText(caption); update(); }
+    QString caption() const { return text(); }
+    void setCaptionColor(const QColor& c) { captionColor_ = c; update(); }
+    bool value() const { return isChecked(); }
+    // Selecting in code runs the click at once, like a click of the player.
+    void setValue(bool value);
+    QSize sizeHint() const override;
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor captionColor_ = Qt::black;
+};
+
+// A raised panel with a centred caption.
+class SSPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit SSPanel(QWidget* parent = nullptr);
+    void setCaption(const QString& caption) { caption_ = caption; update(); }
+    QString caption() const { return caption_; }
+    void setColors(const QColor& text, const QColor& back);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString caption_;
+    QColor text_ = Qt::black;
+    QColor back_ = Qt::lightGray;
+};
+
+// A picture box: a background colour with a picture drawn unscaled from its
+// top-left corner; it clips its children.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    void setBackColor(const QColor& c);
+    QColor backColor() const { return back_; }
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor back_ = Qt::white;
+    QPixmap picture_;
+};
+
+// A label whose caption may size it: an auto-sized label keeps its left and
+// top and fits its width and height to the caption.
+class VbLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit VbLabel(QWidget* parent = nullptr);
+    void setAutoSize(bool on) { autoSize_ = on; fit(); }
+    void setCaption(const QString& caption);
+    QString caption() const { return text(); }
+    void setTextColor(const QColor& c);
+
+private:
+    void fit();
+    bool autoSize_ = false;
+};
+
+// An ordered, 1-based list of pictures.
+class ImageList {
+public:
+    void add(const QPixmap& p) { images_.push_back(p); }
+    int count() const { return static_cast<int>(images_.size()); }
+    // Picture i, 1-based; a missing index gives a null picture.
+    QPixmap picture(int i) const
+    {
+        return (i >= 1 && i <= count()) ? images_[static_cast<size_t>(i - 1)] : QPixmap();
+    }
+    void clear() { images_.clear(); }
+
+private:
+    std::vector<QPixmap> images_;
+};

@@ -1,0 +1,44 @@
+#include "support/fakes.h"
+
+void ScriptedRandom::pushStops(std::initializer_list<int> stops)
+{
+    // The middle of the stop's interval, so Int(22 u) + 1 gives it back.
+    for (int s : stops)
+        push((s - 0.5) / 22.0);
+}
+
+double ScriptedRandom::uniform()
+{
+    ++draws_;
+    if (!script_.empty()) {
+        last_ = script_.front();
+        script_.pop_front();
+    }
+    return last_;
+}
+
+void VirtualPacer::waitFor(int ms)
+{
+    totalPaused += ms;
+    pauses.append(ms);
+    if (onPause)
+        onPause(ms);
+}
+
+void VirtualPacer::pumpEvents()
+{
+    ++eventPumps;
+    if (onDoEvents)
+        onDoEvents();
+}
+
+MessageBoxes::Answer RecordingMessages::show(QWidget*, const QString& text, const QString& title,
+                                             Icon icon, Buttons buttons, Answer defaultButton)
+{
+    shown.append({text, title, icon, buttons, defaultButton});
+    if (whileShown)
+        whileShown();
+    return answer;
+}
+
+TempSettings::TempSettings() : store_(dir_.path()) {}

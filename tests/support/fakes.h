@@ -1,0 +1,132 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "machine/program.h"
+#include "platform/displaysettings.h"
+#include "platform/messagebox.h"
+#include "platform/pacer.h"
+#include "platform/randomsource.h"
+#include "platform/screeninfo.h"
+#include "platform/settingsstore.h"
+#include "platform/sounddevice.h"
+
+// Draws given by the test, in order; after the script it repeats its last
+// value (or 0 when it had none).
+class ScriptedRandom final : public RandomSource {
+public:
+    void push(double u) { script_.push_back(u); }
+    void pushStops(std::initializer_list<int> stops);  // a reel stop 1..22 per draw
+    double uniform() override;
+    int draws() const { return draws_; }
+    bool exhausted() const { return script_.empty(); }
+
+private:
+    std::deque<double> script_;
+    double last_ = 0.0;
+    int draws_ = 0;
+};
+
+// Never sleeps: adds up the pauses and runs the test's hook at every
+// doEvents() (to press a button "in the middle of a spin").
+class VirtualPacer final : public Pacer {
+public:
+    std::int64_t totalPaused = 0;
+    QList<int> pauses;
+    int eventPumps = 0;
+    std::function<void()> onDoEvents;
+    std::function<void(int)> onPause;
+
+protected:
+    void waitFor(int ms) override;
+    void pumpEvents() override;
+};
+
+// Remembers every request instead of playing it.
+class RecordingSound final : public SoundDevice {
+public:
+    enum class Kind { Play, Loop, Stop };
+    struct Request {
+        Kind kind;
+        QByteArray clip;
+    };
+    QList<Request> requests;
+    void play(const QByteArray& wave) override { requests.append({Kind::Play, wave}); }
+    void loop(const QByteArray& wave) override { requests.append({Kind::Loop, wave}); }
+    void stop() override { requests.append({Kind::Stop, {}}); }
+    void clear() { requests.clear(); }
+};
+
+// Answers with a scripted button and remembers what was shown.
+class RecordingMessages final : public MessageBoxes {
+public:
+    struct Shown {
+        QString text, title;
+        Icon icon;
+        Buttons buttons;
+        Answer defaultButton;
+    };
+    QList<Shown> shown;
+    Answer answer = Answer::Ok;
+    std::function<void()> whileShown;
+    Answer show(QWidget*, const QString& text, const QString& title, Icon icon, Buttons buttons,
+                Answer defaultButton) override;
+};
+
+class FixedScreen final : public ScreenInfo {
+public:
+    int dpi = 96;
+    int logicalDpiX() override { return dpi; }
+};
+
+class RecordingDisplay final : public DisplaySettings {
+public:
+    QList<QPair<int, int>> changes, restores;
+    void changeRes(int w, int h) override { changes.append({w, h}); }
+    void restoreRes(int w, int h) override { restores.append({w, h}); }
+};
+
+// A real settings store in a temporary folder that counts saves.
+class TempSettings final : public SettingsStore {
+public:
+    TempSettings();
+    QString folder() const { return dir_.path(); }
+    QString filePath() const { return store_.filePath(QStringLiteral("dak")); }
+    int saves = 0;
+    QString getSetting(const QString& app, const QString& section, const QString& key) override
+    {
+        return store_.getSetting(app, section, key);
+    }
+    void saveSetting(const QString& app, const QString& section, const QString& key,
+                     const QString& value) override
+    {
+        ++saves;
+        store_.saveSetting(app, section, key, value);
+    }
+    void saveSettings(const QString& app, const QString& section, const Values& values) override
+    {
+        ++saves;
+        store_.saveSettings(app, section, values);
+    }
+
+private:
+    QTemporaryDir dir_;
+    IniSettingsStore store_;
+};
+
+// Every platform service as a test double, bundled.
+struct TestPlatform {
+    TempSettings settings;
+    RecordingSound sound;
+    ScriptedRandom random;
+    VirtualPacer pacer;
+    RecordingMessages messages;
+    FixedScreen screen;
+    RecordingDisplay display;
+    Platform platform{settings, sound, random, pacer, messages, screen, display};
+};
