@@ -5,6 +5,7 @@
 
 #include "machine/money.h"
 #include "machine/paytable.h"
+#include "platform/randomsource.h"
 
 std::int16_t totalBet(const MachineState& s)
 {
@@ -98,4 +99,60 @@ int winSoundClip(std::int32_t w)
     if (w <= 300) return 101;
     if (w <= 600) return 112;
     return 105;
+}
+
+bool settleOutcome(MachineState& s, PlayerRecord& p, RandomSource& random)
+{
+    if (p.reelSpeed == 0)
+        p.reelSpeed = 1;
+    clearSpinResult(s);
+    payOutcome(s);
+    if (s.lastWin > 0)
+        s.winCounterStep = 1;
+    bookSpin(s, p);
+    if (!payoutRuleApplies(p))
+        return true;
+    const int r = payoutDraw(p.machinePay, random.uniform());
+    if (r == 1 || !winAboveThreshold(s))
+        return true;
+    unbookSpin(s, p);
+    s.lastWin = 0;
+    s.scatterCount = 0;
+    std::fill(s.winLength.begin() + 1, s.winLength.end(), std::int16_t{0});
+    return false;
+}
+
+bool awardFreeSpins(MachineState& s)
+{
+    if (s.scatterCount < 3)
+        return false;
+    checkedAdd(s.freeSpinsAwarded, kFreeSpinsPerTrigger);
+    return true;
+}
+
+SpinEnd bookSpinEnd(MachineState& s, PlayerRecord& p)
+{
+    if (s.freeSpinsPlayed >= s.freeSpinsAwarded) {
+        checkedAdd(p.bankCredit, s.lastWin);
+        return SpinEnd::Normal;
+    }
+    checkedAdd(s.freeSpinsPlayed, 1);
+    checkedAdd(s.freeSpinTotal, s.lastWin);
+    if (s.freeSpinsPlayed != s.freeSpinsAwarded) {
+        refundFreeSpin(s, p);
+        return SpinEnd::FreeSpinMore;
+    }
+    return SpinEnd::FreeSpinLast;
+}
+
+void collectFreeSpins(MachineState& s, PlayerRecord& p)
+{
+    s.keyLock = 0;
+    s.freeSpinsPlayed = 0;
+    s.freeSpinsAwarded = 0;
+    s.winCounterValue = 0;
+    s.winCounterStep = 0;
+    checkedAdd(p.bankCredit, s.freeSpinTotal);
+    s.pendingGambleWin = s.freeSpinTotal;
+    s.freeSpinTotal = 0;
 }

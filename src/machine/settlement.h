@@ -4,6 +4,8 @@
 #include "machine/machinestate.h"
 #include "machine/playerrecord.h"
 
+class RandomSource;
+
 // The arithmetic of a settlement, free of any window. The main window's
 // SettleSpin runs these in its order and does the showing.
 
@@ -32,6 +34,23 @@ void refundFreeSpin(const MachineState& s, PlayerRecord& p);
 bool payoutRuleApplies(const PlayerRecord& p);
 int payoutDraw(std::int16_t machinePay, double u);
 bool winAboveThreshold(const MachineState& s);
+
+// The settlement's arithmetic up to the reel animation: pays the outcome,
+// books it and applies the payout rule. False when the rule threw the spin
+// away: its booking is undone and a new spin must be drawn from the start.
+bool settleOutcome(MachineState& s, PlayerRecord& p, RandomSource& random);
+
+// Three or more Sphinx award 16 free spins, also during the feature.
+bool awardFreeSpins(MachineState& s);
+
+enum class SpinEnd { Normal, FreeSpinMore, FreeSpinLast };
+// The end of a settlement: a normal spin's win goes into the credit; a spin
+// of the feature puts its win aside and, but for the last, gets its bet back.
+SpinEnd bookSpinEnd(MachineState& s, PlayerRecord& p);
+
+// The free-spin take-win: the feature's total into the credit, offered to the
+// next gamble; the feature ends.
+void collectFreeSpins(MachineState& s, PlayerRecord& p);
 
 // The win sound for a normal spin's win; 0 for none.
 int winSoundClip(std::int32_t lastWin);

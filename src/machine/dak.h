@@ -1,0 +1,128 @@
+#pragma once
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "machine/machinestate.h"
+#include "machine/program.h"
+#include "machine/soundtable.h"
+#include "platform/controls.h"
+#include "platform/linecontrol.h"
+
+class Pictures;
+class ReelWindow;
+class WinLineDisplay;
+class SymbolAnimations;
+class QAction;
+
+// The main window: the machine itself. Controls and handlers carry the
+// names the rest of the program knows them by; arrays keep element 0 unused.
+class dak : public QMainWindow {
+    Q_OBJECT
+public:
+    dak(Program& program, Platform& platform, const Pictures& pictures, QWidget* parent = nullptr);
+    ~dak() override;
+
+    Program& program;
+    Platform& platform;
+    const Pictures& pictures;
+
+    // The machine state and the clips in memory.
+    MachineState state;
+    SoundClips soundClips;
+
+    // Controls.
+    LineCanvas* client = nullptr;
+    VbLabel *PANELBANK = nullptr, *LABWIN = nullptr, *LABLAST = nullptr;
+    VbLabel *Lblcredit = nullptr, *lblwin = nullptr, *lbllast = nullptr, *spinsleft = nullptr;
+    std::array<ReelWindow*, kReels + 1> Picture{};
+    std::array<PictureBox*, kCells + 1> flasher{};
+    std::array<QLabel*, kLines + 1> l{};
+    std::array<SSCommand*, 7> play{};
+    std::array<SSCommand*, 6> payline{};
+    SSCommand *COINSIN = nullptr, *doublebutton = nullptr, *takewin = nullptr,
+              *btnfastmoney = nullptr;
+    SSPanel* pannomoney = nullptr;
+    PictureBox* pandouble = nullptr;
+    std::array<LineControl, 7> Lineflash;
+    QTimer *Timer1 = nullptr, *Timer2 = nullptr, *Timer4 = nullptr;
+    QTimer* Timerwincounter = nullptr;
+    QTimer* Timerrespin = nullptr;
+    ImageList linepics, ImageList1, ImageList2, imagelistcards;
+    QAction *mnuabout = nullptr, *mnuptble = nullptr, *mnuplayer = nullptr, *mnuexit = nullptr;
+
+    // The window sees key presses before its controls while this is on.
+    bool keyPreview = true;
+
+    // Subsystems working on this window.
+    std::unique_ptr<WinLineDisplay> winLines;
+    std::unique_ptr<SymbolAnimations> animations;
+
+    // Side windows opened from the menu; empty until they are provided.
+    std::function<void()> showAboutBox, showPayTable, loadOptions;
+    // Ends the application's event loops (tests put their own in).
+    std::function<void()> quitApplication;
+
+    // Start-up and the ways out.
+    bool IsScreenFontSmall();
+    void Form_Load();
+    void Form_QueryUnload();
+    bool ended() const { return ended_; }
+
+    // Window availability: whether the window takes input.
+    void setAvailable(bool available);
+    bool available() const { return isEnabled(); }
+
+    // Menu commands.
+    void mnuabout_Click();
+    void mnuptble_Click();
+    void mnuplayer_Click();
+    void mnuexit_Click();
+
+    // Bets, lines and keys.
+    void play_Click(int index);
+    void payline_Click(int index);
+    void Form_KeyPress(std::int16_t& keyAscii);
+
+    // Credit buttons.
+    void COINSIN_Click();
+    void btnfastmoney_Click();
+
+    // The spin.
+    void SpinReel1();
+    void SpinReel2();
+    void SpinReel3();
+    void SpinReel4();
+    void SpinReel5();
+    void SettleSpin();
+
+    // Win counter and free spins.
+    void Timerwincounter_Timer();
+    void Timerrespin_Timer();
+    void takewin_Click();
+
+    // Sounds by number: clips of the table, the click.
+    void playClip(int clip);
+    void loopClip(int clip);
+    void playClick();
+
+    // Credit on the meters.
+    void showCredit();
+    void setTitleFor(const QString& playerName);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildScreen();
+    void buildMenus();
+    void buildTimers();
+    void drawReel(int reel);
+    void animateReels();
+    void savePlayer();
+
+    bool ended_ = false;
+};

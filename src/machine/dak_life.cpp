@@ -1,0 +1,214 @@
+// The main window's life: start-up, the ways out, the menu commands and the
+// key preview.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "machine/dak.h"
+#include "machine/moneytext.h"
+#include "platform/displaysettings.h"
+#include "platform/messagebox.h"
+#include "platform/pacer.h"
+#include "platform/screeninfo.h"
+#include "platform/settingsstore.h"
+#include "platform/sounddevice.h"
+
+bool dak::IsScreenFontSmall()
+{
+    program.screenDpi = platform.screen.logicalDpiX();
+    return program.screenDpi == 96;
+}
+
+void dak::Form_Load()
+{
+    IsScreenFontSmall();
+    if (program.screenDpi != 96) {
+        const QStringList lines = {
+            QStringLiteral("You are still using Large Fonts!!,This Game Will Not Run Correctly."),
+            QStringLiteral("There is no facility in this software to change them."),
+            QStringLiteral("To Change Manually :-"),
+            QStringLiteral("Right Click On DeskTop"),
+            QStringLiteral("Select Properties"),
+            QStringLiteral("Select Settings"),
+            QStringLiteral("Click Advanced Button"),
+            QStringLiteral("Select SMALL Fonts (or 96 DPI)"),
+            QStringLiteral("A Re-Boot Is Then Required"),
+            QString(),
+            QStringLiteral("To Change Back After Do The Reverse :-"),
+        };
+        QString text;
+        for (const QString& line : lines)
+            text += line + QLatin1Char('\r');
+        platform.messages.show(nullptr, text,
+                               QString(15, QLatin1Char(' ')) + QStringLiteral("LARGE FONTS BEING USED !!!"),
+                               MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok);
+        ended_ = true;
+        return;
+    }
+
+    move(0, 0);
+    show();
+    soundClips.load(program.clickSound);
+    program.currentSlot = QStringLiteral("1");
+    ReadPlayerSlot(platform.settings, program.player, 1);
+    if (program.player.reelSpeed < 1)
+        program.player.reelSpeed = 1;
+    setTitleFor(program.player.currentPlayer);
+    showCredit();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (program.player.machinePay == 0)
+        program.player.machinePay = 3;
+    state.linesPlayed = 20;
+    playClip(110);
+    play[1]->setFocus();
+}
+
+void dak::setTitleFor(const QString& playerName)
+{
+    setWindowTitle(QStringLiteral("Current Player       ") + playerName);
+}
+
+void dak::showCredit()
+{
+    PANELBANK->setCaption(QString::number(program.player.bankCredit));
+    Lblcredit->setCaption(dollars(program.player.bankCredit));
+}
+
+void dak::savePlayer()
+{
+    SavePlayerSlot(platform.settings, program.player, program.slot());
+}
+
+void dak::closeEvent(QCloseEvent* e)
+{
+    if (!ended_)
+        Form_QueryUnload();
+    e->accept();
+}
+
+void dak::Form_QueryUnload()
+{
+    if (ended_)
+        return;
+    platform.sound.stop();
+    savePlayer();
+    platform.display.restoreRes(0, 0);
+    // End at once: no step of a handler this close interrupted runs after it.
+    ended_ = true;
+    platform.pacer.endProgram();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != this && top->isVisible())
+            top->close();
+    hide();
+    if (quitApplication)
+        quitApplication();
+}
+
+void dak::mnuexit_Click()
+{
+    playClick();
+    savePlayer();
+    platform.display.restoreRes(0, 0);
+    close();
+}
+
+void dak::mnuabout_Click()
+{
+    if (state.freeSpinMode())
+        return;
+    setAvailable(true);
+    if (showAboutBox)
+        showAboutBox();
+}
+
+void dak::mnuptble_Click()
+{
+    if (state.freeSpinMode())
+        return;
+    playClick();
+    pannomoney->setVisible(false);
+    if (showPayTable) {
+        setAvailable(false);
+        showPayTable();
+    }
+}
+
+void dak::mnuplayer_Click()
+{
+    if (state.freeSpinMode() || pandouble->isVisible())
+        return;
+    playClick();
+    doublebutton->setEnabled(false);
+    if (loadOptions) {
+        setAvailable(false);
+        loadOptions();
+    }
+}
+
+void dak::setAvailable(bool available)
+{
+    setEnabled(available);
+}
+
+void dak::playClip(int clip)
+{
+    playSound(platform.sound, soundClips.clip(clip));
+}
+
+void dak::loopClip(int clip)
+{
+    loopSound(platform.sound, soundClips.clip(clip));
+}
+
+void dak::playClick()
+{
+    playSound(platform.sound, program.clickSound);
+}
+
+namespace {
+
+// The character code a key press gives a key handler; 0 for keys that give
+// none (arrows, function keys, focus moves, menu accelerators).
+int characterCode(const QKeyEvent* k)
+{
+    if (k->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+        return 0;
+    const QString t = k->text();
+    if (t.isEmpty())
+        return 0;
+    const char16_t c = t.at(0).unicode();
+    return c <= 0x7fff ? c : 0;
+}
+
+} // namespace
+
+bool dak::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || !keyPreview || ended_)
+        return false;
+    // Once per key: at the control that has the focus (or the window itself),
+    // not again as the key propagates to the parents.
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != this || !isEnabled())
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? target != focus : target != this)
+        return false;
+    const int code = characterCode(static_cast<QKeyEvent*>(e));
+    if (code == 0)
+        return false;
+    auto c = static_cast<std::int16_t>(code);
+    const std::int16_t before = c;
+    bool pressedBet = false;
+    runHandler([&] {
+        const std::int16_t lockBefore = state.keyLock;
+        Form_KeyPress(c);
+        pressedBet = before == 32 && lockBefore == 0 && betButtonOf(state.betPerLine) != 0;
+    });
+    // A key the handler took or turned into a space never reaches the
+    // focused control; none of our controls acts on a space anyway.
+    return pressedBet || c != before;
+}

@@ -1,0 +1,113 @@
+// Bets, lines, the space bar and the credit buttons.
+#include "machine/dak.h"
+#include "machine/money.h"
+#include "machine/moneytext.h"
+#include "machine/settlement.h"
+#include "platform/pacer.h"
+#include "platform/timerenable.h"
+
+void dak::play_Click(int index)
+{
+    if (!state.freeSpinMode()) {
+        playClick();
+        state.pendingGambleWin = 0;
+        state.atRisk = 0;
+        state.freeSpinTotal = 0;
+        state.winCounterValue = 0;
+        if (index >= 1 && index <= 6)
+            state.betPerLine = kBetOfButton[static_cast<size_t>(index)];
+        if (std::int32_t{totalBet(state)} > program.player.bankCredit) {
+            playClip(107);
+            pannomoney->setVisible(true);
+            COINSIN->setEnabled(true);
+            return;
+        }
+    }
+
+    COINSIN->setEnabled(false);
+    for (int i = 1; i <= 6; ++i)
+        play[static_cast<size_t>(i)]->setEnabled(false);
+    for (int i = 1; i <= 5; ++i)
+        payline[static_cast<size_t>(i)]->setEnabled(false);
+    setTimerEnabled(Timer1, false);
+    setTimerEnabled(Timer2, false);
+    setTimerEnabled(Timer4, false);
+
+    if (!state.freeSpinMode()) {
+        doublebutton->setVisible(true);
+        LABWIN->setCaption(QStringLiteral("Good Luck"));
+        lblwin->setCaption(QStringLiteral(" "));
+        lbllast->setCaption(dollars(totalBet(state)));
+        setTimerEnabled(Timerwincounter, false);
+    }
+
+    std::fill(state.scatterCell.begin() + 1, state.scatterCell.end(), std::int16_t{0});
+    std::fill(state.winLength.begin() + 1, state.winLength.end(), std::int16_t{0});
+    state.scatterFrame = 1;
+
+    SpinReel1();
+
+    state.keyLock = 0;
+    platform.pacer.doEvents();
+    for (int i = 1; i <= 6; ++i)
+        play[static_cast<size_t>(i)]->setEnabled(true);
+    for (int i = 1; i <= 5; ++i)
+        payline[static_cast<size_t>(i)]->setEnabled(true);
+    COINSIN->setEnabled(true);
+}
+
+void dak::payline_Click(int index)
+{
+    playClick();
+    if (index >= 1 && index <= 5)
+        state.linesPlayed = kLinesOfButton[static_cast<size_t>(index)];
+    // The three passes count in the blink phase, which they leave at 16, so
+    // the win-line display's next tick is an off tick.
+    for (state.flashPhase = 1; state.flashPhase <= kLines; ++state.flashPhase)
+        l[static_cast<size_t>(state.flashPhase)]->setPixmap(linepics.picture(state.flashPhase));
+    for (state.flashPhase = static_cast<std::int16_t>(state.linesPlayed + 1);
+         state.flashPhase <= kLines; ++state.flashPhase)
+        l[static_cast<size_t>(state.flashPhase)]->setPixmap(
+            linepics.picture(state.flashPhase + kLines));
+    for (state.flashPhase = 1; state.flashPhase <= kCells; ++state.flashPhase)
+        flasher[static_cast<size_t>(state.flashPhase)]->setVisible(false);
+}
+
+void dak::Form_KeyPress(std::int16_t& keyAscii)
+{
+    checkedAdd(state.keyLock, 1);  // saturates: keys stay ignored until a reset
+    if (state.keyLock > 1)
+        return;
+    if (keyAscii == 32) {
+        const int button = betButtonOf(state.betPerLine);
+        if (button != 0) {
+            play[static_cast<size_t>(button)]->setValue(true);
+            state.keyLock = 0;
+        }
+        return;
+    }
+    keyAscii = 32;
+    state.keyLock = 0;
+}
+
+void dak::COINSIN_Click()
+{
+    pannomoney->setVisible(false);
+    checkedAdd(program.player.bankCredit, 15);
+    checkedAdd(program.player.amountInvested, 15);
+    showCredit();
+    keyPreview = true;
+    update();
+}
+
+void dak::btnfastmoney_Click()
+{
+    if (state.freeSpinMode())
+        return;
+    playClick();
+    checkedAdd(program.player.bankCredit, 5000);
+    pannomoney->setVisible(false);
+    checkedAdd(program.player.amountInvested, 5000);
+    showCredit();
+    keyPreview = true;
+}
