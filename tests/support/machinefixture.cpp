@@ -1,0 +1,57 @@
+#include "support/machinefixture.h"
+
+MachineFixture::MachineFixture()
+{
+    w = std::make_unique<dak>(program, tp.platform, pictures());
+    w->quitApplication = [this] { ++quits; };
+}
+
+MachineFixture::~MachineFixture() = default;
+
+const Pictures& MachineFixture::pictures()
+{
+    static const Pictures shared(1.0);
+    return shared;
+}
+
+void MachineFixture::start()
+{
+    w->Form_Load();
+}
+
+int MachineFixture::clipNumber(const QByteArray& wave) const
+{
+    if (wave.isEmpty())
+        return 0;
+    if (wave == program.clickSound)
+        return 119;
+    for (int n = 101; n <= 118; ++n)
+        if (w->soundClips.clip(n) == wave)
+            return n;
+    return 0;
+}
+
+QList<int> MachineFixture::clipsPlayed() const
+{
+    QList<int> out;
+    for (const auto& r : tp.sound.requests) {
+        if (r.kind == RecordingSound::Kind::Play)
+            out.append(clipNumber(r.clip));
+        else if (r.kind == RecordingSound::Kind::Loop)
+            out.append(-clipNumber(r.clip));
+    }
+    return out;
+}
+
+void MachineFixture::giveCredit(int coins)
+{
+    program.player.bankCredit = coins;
+    w->showCredit();
+}
+
+void MachineFixture::scriptSpin(std::initializer_list<int> stops, std::optional<double> payoutDraw)
+{
+    tp.random.pushStops(stops);
+    if (payoutDraw)
+        tp.random.push(*payoutDraw);
+}
