@@ -139,8 +139,12 @@ int runOfTally(int tally)
 
 int tallyIndex(Symbol paying)
 {
-    for (int i = 0; i < kPayingSymbols; ++i)
-        if (kTallyOrder[static_cast<size_t>(i)] == paying)
-            return i;
-    return -1;
+    static constexpr auto table = [] {
+        std::array<int, kSymbolCount> t{};
+        t.fill(-1);
+        for (int i = 0; i < kPayingSymbols; ++i)
+            t[static_cast<size_t>(kTallyOrder[static_cast<size_t>(i)])] = i;
+        return t;
+    }();
+    return table[static_cast<size_t>(paying)];
 }

@@ -45,22 +45,28 @@ void payOutcome(MachineState& s)
     }
 }
 
-void bookSpin(const MachineState& s, PlayerRecord& p)
+Booking bookSpin(const MachineState& s, PlayerRecord& p)
 {
     const std::int16_t bet = totalBet(s);
-    checkedAdd(p.totalWon, s.lastWin);
-    checkedAdd(p.totalWagered, bet);
-    checkedAdd(p.gamesPlayed, 1);
-    checkedSub(p.bankCredit, bet);
+    Booking b;
+    b.won = checkedAdd(p.totalWon, s.lastWin);
+    b.wagered = checkedAdd(p.totalWagered, bet);
+    b.game = checkedAdd(p.gamesPlayed, 1);
+    b.credit = checkedSub(p.bankCredit, bet);
+    return b;
 }
 
-void unbookSpin(const MachineState& s, PlayerRecord& p)
+void unbookSpin(const MachineState& s, PlayerRecord& p, const Booking& booked)
 {
     const std::int16_t bet = totalBet(s);
-    checkedSub(p.totalWagered, bet);
-    checkedSub(p.totalWon, s.lastWin);
-    checkedAdd(p.bankCredit, bet);
-    checkedSub(p.gamesPlayed, 1);
+    if (booked.wagered)
+        checkedSub(p.totalWagered, bet);
+    if (booked.won)
+        checkedSub(p.totalWon, s.lastWin);
+    if (booked.credit)
+        checkedAdd(p.bankCredit, bet);
+    if (booked.game)
+        checkedSub(p.gamesPlayed, 1);
 }
 
 void refundFreeSpin(const MachineState& s, PlayerRecord& p)
@@ -109,13 +115,13 @@ bool settleOutcome(MachineState& s, PlayerRecord& p, RandomSource& random)
     payOutcome(s);
     if (s.lastWin > 0)
         s.winCounterStep = 1;
-    bookSpin(s, p);
+    const Booking booked = bookSpin(s, p);
     if (!payoutRuleApplies(p))
         return true;
     const int r = payoutDraw(p.machinePay, random.uniform());
     if (r == 1 || !winAboveThreshold(s))
         return true;
-    unbookSpin(s, p);
+    unbookSpin(s, p, booked);
     s.lastWin = 0;
     s.scatterCount = 0;
     std::fill(s.winLength.begin() + 1, s.winLength.end(), std::int16_t{0});

@@ -21,10 +21,15 @@ void clearSpinResult(MachineState& s);
 // as long as the run already paid on it.
 void payOutcome(MachineState& s);
 
+// Which totals a booking changed: one that would overflow is left alone.
+struct Booking {
+    bool won = false, wagered = false, game = false, credit = false;
+};
 // Books the win, the bet and the game and takes the bet from the credit.
-void bookSpin(const MachineState& s, PlayerRecord& p);
-// Undoes bookSpin for a spin that the payout rule throws away.
-void unbookSpin(const MachineState& s, PlayerRecord& p);
+Booking bookSpin(const MachineState& s, PlayerRecord& p);
+// Undoes what bookSpin booked, for a spin that the payout rule throws away;
+// a total the booking left alone stays as it is.
+void unbookSpin(const MachineState& s, PlayerRecord& p, const Booking& booked);
 // Gives back the bet and the game of a free spin; the win stays booked.
 void refundFreeSpin(const MachineState& s, PlayerRecord& p);
 

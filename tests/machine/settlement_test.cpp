@@ -164,13 +164,13 @@ TEST(Booking, BookAndUnbookLeaveNoTrace)
     const PlayerRecord before = someRecord();
     PlayerRecord p = before;
 
-    bookSpin(s, p);
+    const Booking booked = bookSpin(s, p);
     EXPECT_EQ(p.totalWon, 1120);
     EXPECT_EQ(p.totalWagered, 2045);
     EXPECT_EQ(p.gamesPlayed, 31);
     EXPECT_EQ(p.bankCredit, 455);
 
-    unbookSpin(s, p);
+    unbookSpin(s, p, booked);
     EXPECT_EQ(p, before);
 }
 
@@ -207,13 +207,17 @@ TEST(Booking, AnOverflowingBookingLeavesThatTotalAsItWas)
         SCOPED_TRACE(c.what);
         PlayerRecord p = someRecord();
         p.*c.field = c.start;
-        bookSpin(s, p);
+        const PlayerRecord before = p;
+        const Booking booked = bookSpin(s, p);
         EXPECT_EQ(p.*c.field, c.start);
         // The other totals are booked as usual.
         PlayerRecord expected = someRecord();
         bookSpin(s, expected);
         expected.*c.field = c.start;
         EXPECT_EQ(p, expected);
+        // Undoing it touches only what was booked: no coin appears or vanishes.
+        unbookSpin(s, p, booked);
+        EXPECT_EQ(p, before);
     }
 }
 
