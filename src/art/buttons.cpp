@@ -1,0 +1,166 @@
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "art/families.h"
+
+namespace art {
+
+namespace {
+
+struct FaceLook {
+    const char* first;
+    const char* second;  // a second line, or nullptr
+    QSize size;
+    enum Ground { Papyrus, Fire, Red, Yellow, Blue } ground;
+};
+
+FaceLook lookOf(Face f)
+{
+    switch (f) {
+    case Face::Play1: return {"Play 1", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::Play5: return {"Play 5", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::Play10: return {"Play 10", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::Play15: return {"Play 15", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::Play20: return {"Play 20", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::Coins: return {"Coins", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::Bet1: return {"Bet 1", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::Bet2: return {"Bet 2", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::Bet3: return {"Bet 3", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::Bet5: return {"Bet 5", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::Bet10: return {"Bet 10", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::Bet20: return {"Bet 20", nullptr, {90, 38}, FaceLook::Papyrus};
+    case Face::DoubleUp: return {"Double", "Up", {90, 78}, FaceLook::Papyrus};
+    case Face::TakeWin: return {"Take Win", nullptr, {180, 38}, FaceLook::Papyrus};
+    case Face::FastMoney: return {"Fast Money", nullptr, {140, 25}, FaceLook::Fire};
+    case Face::Red: return {"RED", nullptr, {64, 26}, FaceLook::Red};
+    case Face::Black: return {"BLACK", nullptr, {64, 26}, FaceLook::Yellow};
+    case Face::GambleTakeWin: return {"TAKE WIN", nullptr, {100, 26}, FaceLook::Blue};
+    }
+    return {"", nullptr, {90, 38}, FaceLook::Papyrus};
+}
+
+void paintGround(QPainter& p, const QRectF& r, FaceLook::Ground ground, quint32 seed)
+{
+    const auto vertical = [&](QColor top, QColor bottom) {
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, top);
+        g.setColorAt(1, bottom);
+        p.fillRect(r, g);
+    };
+    switch (ground) {
+    case FaceLook::Papyrus:
+        paintPapyrus(p, r, seed, 0.96);
+        break;
+    case FaceLook::Fire: {
+        QLinearGradient g(r.topLeft(), r.topRight());
+        g.setColorAt(0, QColor(196, 18, 10));
+        g.setColorAt(1, QColor(255, 150, 20));
+        p.fillRect(r, g);
+        QLinearGradient gloss(r.topLeft(), r.bottomLeft());
+        gloss.setColorAt(0, QColor(255, 255, 255, 90));
+        gloss.setColorAt(0.5, QColor(255, 255, 255, 0));
+        gloss.setColorAt(1, QColor(80, 0, 0, 70));
+        p.fillRect(r, gloss);
+        break;
+    }
+    case FaceLook::Red: vertical(QColor(230, 52, 40), QColor(150, 14, 10)); break;
+    case FaceLook::Yellow: vertical(QColor(255, 232, 80), QColor(226, 170, 10)); break;
+    case FaceLook::Blue: vertical(QColor(70, 120, 225), QColor(20, 46, 140)); break;
+    }
+}
+
+Lettering letteringFor(FaceLook::Ground ground)
+{
+    Lettering l;
+    switch (ground) {
+    case FaceLook::Papyrus:
+    case FaceLook::Fire:
+        break;  // gold on a dark rim
+    case FaceLook::Red:
+    case FaceLook::Blue:
+        l.top = QColor(255, 255, 255);
+        l.bottom = QColor(255, 226, 150);
+        l.outline = QColor(40, 10, 10);
+        l.outlineWidth = 1.3;
+        break;
+    case FaceLook::Yellow:
+        l.top = QColor(40, 40, 40);
+        l.bottom = QColor(0, 0, 0);
+        l.outline = QColor(255, 250, 210);
+        l.outlineWidth = 0.9;
+        l.shadow = QColor(120, 80, 0, 90);
+        break;
+    }
+    return l;
+}
+
+} // namespace
+
+QSize faceSize(Face f) { return lookOf(f).size; }
+
+QImage paintFace(Context& c, Face f, bool enabled)
+{
+    const FaceLook look = lookOf(f);
+    const QRectF r(QPointF(0, 0), QSizeF(look.size));
+    QImage img = canvas(r.size(), c.dpr());
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintGround(p, r, look.ground, 0xb0770u + quint32(f) * 7919u);
+    const qreal bevel = r.height() < 30 ? 2 : 3;
+    if (look.ground == FaceLook::Papyrus) {
+        paintBevel(p, r, bevel, QColor(255, 250, 228, 200), QColor(96, 62, 14, 170));
+        // A gold rule inside the bevel, with studs in the corners.
+        const QRectF rule = r.adjusted(bevel + 2, bevel + 2, -bevel - 2, -bevel - 2);
+        p.setPen(QPen(QColor(190, 140, 30, 200), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rule);
+        p.setPen(Qt::NoPen);
+        for (QPointF corner : {rule.topLeft(), rule.topRight(), rule.bottomLeft(), rule.bottomRight()}) {
+            QRadialGradient stud(corner - QPointF(0.5, 0.5), 2.2);
+            stud.setColorAt(0, ink::goldLight);
+            stud.setColorAt(1, ink::goldDeep);
+            p.setBrush(stud);
+            p.drawEllipse(corner, 1.8, 1.8);
+        }
+    } else {
+        paintBevel(p, r, bevel, QColor(255, 255, 255, 130), QColor(0, 0, 0, 120));
+    }
+    p.setPen(QPen(QColor(40, 24, 4, 220), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+
+    // The lettering fills the face, leaving the bevel free.
+    const qreal inner = r.height() - 2 * bevel - 6;
+    const qreal lines = look.second ? 2 : 1;
+    qreal px = qMin(inner / lines * 0.95, 19.0);
+    if (look.size.height() <= 26)
+        px = inner + 2.5;
+    QFont fnt = font(QStringLiteral("DejaVu Serif"), px, QFont::Bold);
+    fnt.setStretch(look.size.height() <= 26 ? QFont::SemiCondensed : QFont::Unstretched);
+    QPainterPath text;
+    if (look.second) {
+        text.addPath(textPath(QString::fromLatin1(look.first), fnt, {r.center().x(), r.height() * 0.33}));
+        text.addPath(textPath(QString::fromLatin1(look.second), fnt, {r.center().x(), r.height() * 0.68}));
+    } else {
+        text = textPath(QString::fromLatin1(look.first), fnt, r.center() + QPointF(0, 0.3));
+    }
+    // Keep long labels inside the rule.
+    const qreal room = r.width() - 2 * bevel - 8;
+    if (text.boundingRect().width() > room) {
+        const qreal k = room / text.boundingRect().width();
+        QTransform t;
+        t.translate(r.center().x(), r.center().y());
+        t.scale(k, 1);
+        t.translate(-r.center().x(), -r.center().y());
+        text = t.map(text);
+    }
+    Lettering l = letteringFor(look.ground);
+    if (look.size.height() <= 26)
+        l.outlineWidth = qMin(l.outlineWidth, 1.1);
+    paintLettering(p, text, l);
+    p.end();
+    return enabled ? img : greyed(img);
+}
+
+} // namespace art

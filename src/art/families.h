@@ -1,0 +1,60 @@
+#pragma once
+#include <QImage>
+#include <array>
+#include <optional>
+
+#include "art/artkit.h"
+#include "art/pictures.h"
+#include "machine/reels.h"
+
+// The picture families. Each function paints one picture at the context's
+// device pixel ratio; the context keeps what several families reuse.
+namespace art {
+
+class Context {
+public:
+    explicit Context(qreal dpr) : figures(dpr) {}
+    qreal dpr() const { return figures.dpr(); }
+
+    Figures figures;
+    // A symbol on its cell ground, 100 x 100 (reused by strips, frames, pay schedule).
+    const QImage& symbol(Symbol s);
+    // The papyrus ground of a cell, 100 x 100.
+    const QImage& cellGround();
+
+private:
+    std::array<std::optional<QImage>, kSymbolCount> symbols_;
+    std::optional<QImage> ground_;
+};
+
+// symbols.cpp
+QImage paintSymbol(Context& c, Symbol s);
+QImage paintCellGround(Context& c);
+QImage paintStrip(Context& c, int reel);
+QImage paintPlainTile(Context& c);
+QImage paintIcon(Context& c, int logicalSize);
+
+// frames.cpp
+QImage paintScatterFrame(Context& c, int frame);  // 1..16
+QImage paintWildFrame(Context& c, int frame);     // 1..11
+
+// background.cpp
+QImage paintBackground(Context& c);
+
+// buttons.cpp
+QSize faceSize(Face f);
+QImage paintFace(Context& c, Face f, bool enabled);
+
+// badges.cpp
+QImage paintLineBadge(Context& c, int index);  // 1..40
+
+// gamble.cpp
+QSize cardSize(int index);
+QImage paintCard(Context& c, int index);  // 1..9
+QImage paintGamblePanel(Context& c);
+QImage paintGambleBanner(Context& c, bool win);
+
+// payschedule.cpp
+QImage paintPaySchedule(Context& c);
+
+} // namespace art
