@@ -1,8 +1,30 @@
 #include "platform/settingsstore.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
+
+namespace {
+
+// A save killed between creating QSettings' lock file and writing its owner
+// into it leaves an empty lock behind; QSettings would wait that out for 30 s,
+// freezing the window, before the next save. Remove such a lock, unless a
+// live writer holds it.
+void removeOwnerlessLock(const QString& file)
+{
+    const QString lockPath = file + QStringLiteral(".lock");
+    if (!QFileInfo::exists(lockPath))
+        return;
+    QLockFile lock(lockPath);
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&pid, &host, &app))
+        lock.removeStaleLockFile();
+}
+
+} // namespace
 
 QString IniSettingsStore::defaultFolder()
 {
@@ -41,6 +63,7 @@ void IniSettingsStore::saveSetting(const QString& app, const QString& section, c
 void IniSettingsStore::saveSettings(const QString& app, const QString& section, const Values& values)
 {
     QDir().mkpath(folder_);
+    removeOwnerlessLock(filePath(app));
     QSettings s(filePath(app), QSettings::IniFormat);
     s.setAtomicSyncRequired(true);  // never fall back to writing the file in place
     s.beginGroup(section);
