@@ -303,7 +303,7 @@ Buf freeSpinLoop()
     const char* riffG = "G3/0.5 G3/0.25@0.7 G3/0.25@0.7 D4/0.5 G3/0.5 Bb3/0.5 A3/0.5 G3/0.5 F#3/0.5 ";
     const std::string riffs = std::string(riffD) + riffD + riffEb + riffD + riffG + riffEb + riffD + riffD;
     play(mix, t, riffs, oudNote, 0.55, 0, 0.95);
-    play(mix, t, "r/14 D5/0.25@0.5 Eb5/0.25@0.55 F#5/0.25@0.6 G5/0.25@0.65", harpNote, 0.45);
+    play(mix, t, "r/15 D5/0.25@0.5 Eb5/0.25@0.55 F#5/0.25@0.6 G5/0.25@0.65", harpNote, 0.45);
 
     // A soft drone of the tonic and fifth under everything.
     play(mix, t, "D3+A3/8@0.5 Eb3+Bb3/4@0.45 D3+A3/4@0.5 G3+D4/4@0.45 Eb3+Bb3/4@0.45 D3+A3/8@0.5",
@@ -339,8 +339,10 @@ Buf losingPhrase()
 {
     Buf mix;
     const Tempo t{60.0 / 0.2};
-    std::vector<PhraseNote> line = phrase(t, parseNotes("G4/1 F#4/1 F4/2.4"));
-    line.back().bend = -1.0;
+    // Detached, so each "wah" is heard; the last one sags and wavers.
+    std::vector<PhraseNote> line{{0.0, 0.16, double(noteNumber("G4")), 1.0},
+                                 {0.2, 0.16, double(noteNumber("F#4")), 1.0},
+                                 {0.4, 0.48, double(noteNumber("F4")), 1.0, -1.0}};
     at(mix, 0.0, reed(line), 0.8);
     play(mix, t, "G3/1@0.5 F#3/1@0.5 F3/2.2@0.5", brassNote, 0.6, 0, 0.9);
     return withRoom(mix, 0.12);
@@ -389,13 +391,13 @@ const std::vector<ClipSpec>& clipSpecs()
         {106, 0.68 - kSilentTail, false, -5.0, "win: three chimes", smallWin},
         {107, 0.35 - kSilentTail, false, -9.0, "not enough credit: buzz", noCredit},
         {108, 1.16 - kSilentTail, false, -6.0, "lost guess: falling phrase", losingPhrase},
-        {109, 0.50 - kSilentTail, false, -6.0, "smallest win: two chimes", smallestWin},
+        {109, 0.50 - kSilentTail, false, -5.0, "smallest win: two chimes", smallestWin},
         {110, 0.34 - kSilentTail, false, -5.0, "start-up, won guess: sparkle", bling},
-        {111, 0.57 - kSilentTail, false, -5.0, "win, won guess: ta-da", taDa},
+        {111, 0.57 - kSilentTail, false, -4.0, "win, won guess: ta-da", taDa},
         {112, 12.95 - kSilentTail, false, -3.0, "win: eight-bar tune", songWin},
         // Too short to hold the silent tail inside their length: it goes on top.
         {113, 0.11, false, -8.0, "reel stop: knock", reelStop},
-        {119, 0.06, false, -10.0, "button click", buttonClick},
+        {119, 0.06, false, -8.0, "button click", buttonClick},
     };
     return specs;
 }

@@ -358,7 +358,8 @@ Buf reed(const std::vector<PhraseNote>& line)
     Buf out(frames(last.start + last.length + 0.15), 0.0f);
     Rng rng(83);
     Svf breathFilter;
-    double phase = 0.0;
+    double phase = 0.0, level = 0.0;
+    const double smooth = 1.0 - std::exp(-1.0 / (0.006 * kRate));
     std::size_t cur = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = seconds(i);
@@ -386,19 +387,23 @@ Buf reed(const std::vector<PhraseNote>& line)
         const double vibDepth = std::clamp((since - 0.15) / 0.3, 0.0, 1.0) * 0.2;
         const double hz = midiHz(note + vibDepth * std::sin(kTwoPi * 5.3 * t));
 
-        // Loudness: the note's swell, held, then released unless the next takes over.
-        double amp = 0.0;
+        // Loudness: the note's swell, held, then released unless the next takes
+        // over; a legato change only dips a little. Smoothed, so no step clicks.
+        double target = 0.0;
         if (since >= 0.0) {
-            const double from = legato ? 0.65 : 0.0;
-            amp = since < 0.03 ? from + (1.0 - from) * since / 0.03 : 1.0;
-            amp *= 1.0 - 0.12 * std::min(since / 0.8, 1.0);
+            if (legato)
+                target = since < 0.03 ? 0.82 : 1.0;
+            else
+                target = std::min(since / 0.03, 1.0);
+            target *= 1.0 - 0.12 * std::min(since / 0.8, 1.0);
             const double end = n.start + n.length;
             const bool joined = cur + 1 < line.size() && line[cur + 1].start <= end + 0.02;
             if (!joined && t > end)
-                amp *= std::max(0.0, 1.0 - (t - end) / 0.09);
-            amp *= n.vel;
+                target *= std::max(0.0, 1.0 - (t - end) / 0.09);
+            target *= n.vel;
         }
-        if (amp <= 0.0) {
+        level += (target - level) * smooth;
+        if (level < 1e-6) {
             phase += kTwoPi * hz / kRate;
             continue;
         }
@@ -408,17 +413,19 @@ Buf reed(const std::vector<PhraseNote>& line)
         double sPrev = 0.0, sCur = s1, x = 0.0;
         for (int k = 1; k <= 28; ++k) {
             const double f = hz * k;
-            if (f > 11000.0)
+            if (f > 11500.0)
                 break;
+            // Harmonics fade out towards the top instead of dropping out.
+            const double taper = std::min((11500.0 - f) / 1500.0, 1.0);
             const double formant = 1.0 + 1.6 * std::exp(-std::pow((f - 1350.0) / 520.0, 2.0)) +
                                    0.6 * std::exp(-std::pow((f - 2900.0) / 800.0, 2.0));
-            x += sCur * formant / std::pow(k, 1.1);
+            x += sCur * taper * formant / std::pow(k, 1.1);
             const double sNext = c2 * sCur - sPrev;
             sPrev = sCur;
             sCur = sNext;
         }
         const double breath = breathFilter.band(rng.bipolar(), hz * 2.0, 1.5);
-        out[i] = static_cast<float>(amp * (0.16 * x + 0.05 * breath));
+        out[i] = static_cast<float>(level * (0.16 * x + 0.05 * breath));
         phase += kTwoPi * hz / kRate;
         if (phase > kTwoPi)
             phase -= kTwoPi;
