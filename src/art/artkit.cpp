@@ -2,8 +2,12 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QSvgRenderer>
 #include <QtMath>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace art {
 
@@ -36,64 +40,107 @@ QPainterPath textPath(const QString& text, const QFont& f, QPointF centre)
     return path;
 }
 
-static QColor shaded(QColor c, qreal shade)
+namespace {
+
+// Small deterministic noise: a hash of two integers to [0, 1).
+inline double hash01(quint32 a, quint32 b)
 {
-    return QColor::fromRgbF(qBound(0.0, c.redF() * shade, 1.0), qBound(0.0, c.greenF() * shade, 1.0),
-                            qBound(0.0, c.blueF() * shade, 1.0), c.alphaF());
+    quint32 h = a * 0x9e3779b1u ^ (b + 0x7f4a7c15u) * 0x85ebca77u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    h *= 0x297a2d39u;
+    h ^= h >> 15;
+    return (h & 0xffffff) / double(0x1000000);
 }
 
-void paintPapyrus(QPainter& p, const QRectF& r, quint32 seed, qreal shade)
-{
-    Rng rng(seed);
-    p.save();
-    p.setClipRect(r, Qt::IntersectClip);
-    QLinearGradient g(r.topLeft(), r.bottomRight());
-    g.setColorAt(0, shaded(ink::papyrusLight, shade));
-    g.setColorAt(0.6, shaded(ink::papyrus, shade));
-    g.setColorAt(1, shaded(ink::papyrus.darker(104), shade));
-    p.fillRect(r, g);
+inline double smooth(double t) { return t * t * (3 - 2 * t); }
 
-    // The laid strips of a papyrus sheet: broad vertical bands...
-    p.setPen(Qt::NoPen);
-    for (qreal x = r.left() - rng.range(0, 8); x < r.right();) {
-        const qreal w = rng.range(5, 13);
-        QColor c = ink::fibre;
-        c.setAlpha(int(rng.range(4, 20)));
-        p.fillRect(QRectF(x, r.top(), w, r.height()), c);
-        x += w + rng.range(1, 7);
+// Value noise along one axis, period 256.
+struct Noise1 {
+    explicit Noise1(quint32 seed)
+    {
+        for (int i = 0; i < 256; ++i)
+            v[i] = float(hash01(seed, quint32(i)));
     }
-    // ...crossed by thin horizontal fibres.
-    const int fibres = int(r.height() * r.width() / 260.0) + 4;
-    for (int i = 0; i < fibres; ++i) {
-        const qreal y = r.top() + rng.uniform() * r.height();
-        const qreal len = rng.range(0.15, 0.7) * r.width();
-        const qreal x0 = r.left() + rng.range(-0.2, 1.0) * r.width();
-        const bool dark = rng.uniform() < 0.7;
-        QColor c = dark ? ink::fibre : QColor(255, 250, 230);
-        c.setAlpha(int(rng.range(10, dark ? 38 : 60)));
-        p.setPen(QPen(c, rng.range(0.4, 1.1)));
-        p.drawLine(QPointF(x0, y), QPointF(x0 + len, y + rng.range(-0.6, 0.6)));
+    float at(float x) const  // x >= 0
+    {
+        const int f = int(x);
+        const int i = f & 255;
+        float t = x - float(f);
+        t = t * t * (3 - 2 * t);
+        return v[i] + (v[(i + 1) & 255] - v[i]) * t;
     }
-    p.restore();
-}
+    float v[256];
+};
 
-void addGrain(QImage& img, const QRect& deviceRect, int amplitude, quint32 seed)
+} // namespace
+
+QImage papyrus(QSizeF logical, qreal dpr, quint32 seed, qreal shade)
 {
-    Rng rng(seed);
-    const QRect r = deviceRect.intersected(img.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QRgb px = line[x];
-            const int a = qAlpha(px);
-            if (a == 0)
-                continue;
-            const int n = int(rng.next() % unsigned(2 * amplitude + 1)) - amplitude;
-            const int d = n * a / 255;
-            line[x] = qRgba(qBound(0, qRed(px) + d, a), qBound(0, qGreen(px) + d, a),
-                            qBound(0, qBlue(px) + d, a), a);
+    QImage img = canvas(logical, dpr);
+    const int w = img.width(), h = img.height();
+    const Noise1 streaks(seed ^ 0xa5a5u);
+
+    // The laid strips of a sheet: vertical bands of slightly different tone.
+    std::vector<float> band(static_cast<size_t>(w));
+    {
+        Rng rng(seed);
+        double x = -rng.range(0, 8), tone = 0;
+        double next = x;
+        for (int dx = 0; dx < w; ++dx) {
+            const double u = dx / dpr;
+            while (u >= next) {
+                tone = -rng.range(0.0, 0.075);
+                next += rng.range(5, 13);
+                if (rng.uniform() < 0.5)
+                    next += rng.range(1, 5);
+            }
+            band[size_t(dx)] = float(tone);
         }
     }
+    // Soft stains: a slow tone along each axis. Summed, they read as the
+    // uneven soaking of a sheet and cost nothing per pixel.
+    const Noise1 stains(seed ^ 0x5157u);
+    std::vector<float> column(static_cast<size_t>(w));
+    for (int dx = 0; dx < w; ++dx) {
+        const double u = dx / dpr;
+        column[static_cast<size_t>(dx)] =
+            band[static_cast<size_t>(dx)] + (stains.at(float(u / 70.0)) - 0.5f) * 0.06f;
+    }
+    std::vector<float> shareX(static_cast<size_t>(w));
+    for (int dx = 0; dx < w; ++dx)
+        shareX[static_cast<size_t>(dx)] = float(dx / dpr / logical.width() * 0.5);
+
+    const QColor c0 = ink::papyrusLight, c1 = ink::papyrus;
+    const float r0 = c0.red(), g0 = c0.green(), b0 = c0.blue();
+    const float rd = c1.red() - r0, gd = c1.green() - g0, bd = c1.blue() - b0;
+    for (int dy = 0; dy < h; ++dy) {
+        const double v = dy / dpr;
+        // Horizontal fibres: each thin row has its own tone, seen in streaks.
+        const quint32 row = quint32(v * 1.7);
+        const float fibre = float((hash01(seed, row) - 0.62) * 0.16);
+        const float offset = float(hash01(seed + 1, row) * 256);
+        const float scale = float((0.02 + 0.05 * hash01(seed + 2, row)) / dpr);
+        const float rowTone = (stains.at(float(v / 70.0 + 128)) - 0.5f) * 0.06f;
+        const float shareY = float(v / logical.height() * 0.5);
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(dy));
+        quint32 noise = seed * 2654435761u + quint32(dy) * 40503u;
+        for (int dx = 0; dx < w; ++dx) {
+            const size_t i = static_cast<size_t>(dx);
+            const float t = std::min(1.0f, shareX[i] + shareY);
+            const float streak = std::max(0.0f, streaks.at(float(dx) * scale + offset) - 0.45f) * (1 / 0.55f);
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const float grain = float(noise & 1023) * (0.05f / 1024) - 0.025f;
+            const float tone = float(shade) * (1 + column[i] + rowTone + fibre * streak + grain);
+            line[dx] = qRgb(std::clamp(int((r0 + rd * t) * tone + 0.5f), 0, 255),
+                            std::clamp(int((g0 + gd * t) * tone + 0.5f), 0, 255),
+                            std::clamp(int((b0 + bd * t) * tone + 0.5f), 0, 255));
+        }
+    }
+    return img;
 }
 
 void paintBevel(QPainter& p, const QRectF& r, qreal width, QColor light, QColor dark)
@@ -115,31 +162,44 @@ void paintLettering(QPainter& p, const QPainterPath& path, const Lettering& l)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    // The rim is stroked once and filled twice: as the shadow and as the rim.
+    QPainterPath rim = path;
+    if (l.outlineWidth > 0) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(l.outlineWidth * 2);
+        // Glyph outlines are flattened into many short segments: bevel joins
+        // look round on them and cost a fraction of round or miter joins.
+        stroker.setJoinStyle(Qt::BevelJoin);
+        stroker.setCapStyle(Qt::FlatCap);
+        rim = stroker.createStroke(path);
+        rim.addPath(path);
+        rim.setFillRule(Qt::WindingFill);
+    }
     if (l.shadow.alpha() > 0) {
-        p.setPen(QPen(l.shadow, l.outlineWidth * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(l.shadow);
-        p.drawPath(path.translated(l.shadowOffset));
+        p.drawPath(rim.translated(l.shadowOffset));
     }
     if (l.outlineWidth > 0) {
-        p.setPen(QPen(l.outline, l.outlineWidth * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        p.setBrush(l.outline);
+        p.drawPath(rim);
     }
     const QRectF box = path.boundingRect();
     QLinearGradient g(box.topLeft(), box.bottomLeft());
-    g.setColorAt(0, l.top);
-    g.setColorAt(0.45, l.top);
-    g.setColorAt(0.55, l.bottom);
-    g.setColorAt(1, l.bottom.darker(115));
-    p.setPen(Qt::NoPen);
+    // Polished metal: light above a crisp horizon, deeper below it.
+    g.setColorAt(0, l.top.lighter(104));
+    g.setColorAt(0.47, l.top.darker(106));
+    g.setColorAt(0.53, l.bottom);
+    g.setColorAt(1, l.bottom.darker(125));
     p.setBrush(g);
     p.drawPath(path);
     p.restore();
 }
 
-QImage greyed(const QImage& src)
+QImage greyed(QImage img)
 {
-    QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (img.format() != QImage::Format_ARGB32_Premultiplied)
+        img = std::move(img).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {

@@ -42,21 +42,19 @@ QFont font(const QString& family, qreal pixelSize, int weight = QFont::Bold, boo
 // Text as a path whose visual box is centred on a point.
 QPainterPath textPath(const QString& text, const QFont& f, QPointF centre);
 
-// A papyrus ground: warm gradient, fibres in both directions and grain.
+// A papyrus ground: warm gradient, laid strips, fibres, stains and grain.
 // The seed makes each surface its own but the same at every run.
-void paintPapyrus(QPainter& p, const QRectF& r, quint32 seed, qreal shade = 1.0);
-// Grain added pixel by pixel to an area of an image (device pixels).
-void addGrain(QImage& img, const QRect& deviceRect, int amplitude, quint32 seed);
+QImage papyrus(QSizeF logical, qreal dpr, quint32 seed, qreal shade = 1.0);
 
 // A raised bevel around a rectangle: light top-left, dark bottom-right.
 void paintBevel(QPainter& p, const QRectF& r, qreal width, QColor light, QColor dark);
 
 // Lettering with a dark outline, a gradient fill and a soft drop shadow.
 struct Lettering {
-    QColor top = ink::goldLight;
-    QColor bottom = ink::goldDeep;
+    QColor top = QColor(255, 244, 184);
+    QColor bottom = QColor(214, 154, 32);
     QColor outline = ink::umber;
-    qreal outlineWidth = 2.0;
+    qreal outlineWidth = 1.5;
     QColor shadow = QColor(0, 0, 0, 90);
     QPointF shadowOffset{1.0, 1.2};
 };
@@ -64,7 +62,7 @@ void paintLettering(QPainter& p, const QPainterPath& path, const Lettering& l);
 
 // Grey version of a picture for disabled faces: desaturated, flattened
 // towards a light grey.
-QImage greyed(const QImage& src);
+QImage greyed(QImage img);
 
 // Deterministic small random numbers for textures.
 class Rng {

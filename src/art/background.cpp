@@ -50,10 +50,9 @@ void paintHeading(QPainter& p, const QString& text, qreal left)
 QImage paintBackground(Context& c)
 {
     const QRectF all(QPointF(0, 0), kSize);
-    QImage img = canvas(kSize, c.dpr());
+    QImage img = papyrus(kSize, c.dpr(), 0xd4c7u);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    paintPapyrus(p, all, 0xd4c7u);
     // Age at the edges of the sheet.
     QRadialGradient age(QPointF(322, 230), 420);
     age.setColorAt(0, QColor(255, 248, 225, 0));
@@ -64,8 +63,9 @@ QImage paintBackground(Context& c)
     // A frieze of faint hieroglyphs where the buttons stand: seen when a
     // button hides during free spins.
     p.setOpacity(0.17);
+    const QImage& glyphs = c.figures.render(QStringLiteral("hieroglyphs"), {60, 60});
     for (qreal x = 12; x < 630; x += 60)
-        c.figures.draw(QStringLiteral("hieroglyphs"), p, QRectF(x, 364, 60, 60));
+        p.drawImage(QPointF(x, 364), glyphs);
     p.setOpacity(1);
 
     // The black frame with its yellow border, around the five openings.
@@ -112,7 +112,6 @@ QImage paintBackground(Context& c)
     c.figures.draw(QStringLiteral("scrollfigure"), p, QRectF(6, 0, 46, 46));
     c.figures.draw(QStringLiteral("sphinx"), p, QRectF(580, -10, 58, 58));
     p.end();
-    addGrain(img, img.rect(), 4, 0x91u);
     return img;
 }
 

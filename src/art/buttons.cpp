@@ -40,7 +40,7 @@ FaceLook lookOf(Face f)
     return {"", nullptr, {90, 38}, FaceLook::Papyrus};
 }
 
-void paintGround(QPainter& p, const QRectF& r, FaceLook::Ground ground, quint32 seed)
+void paintGround(QPainter& p, const QRectF& r, FaceLook::Ground ground)
 {
     const auto vertical = [&](QColor top, QColor bottom) {
         QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -50,8 +50,7 @@ void paintGround(QPainter& p, const QRectF& r, FaceLook::Ground ground, quint32 
     };
     switch (ground) {
     case FaceLook::Papyrus:
-        paintPapyrus(p, r, seed, 0.96);
-        break;
+        break;  // the canvas is papyrus already
     case FaceLook::Fire: {
         QLinearGradient g(r.topLeft(), r.topRight());
         g.setColorAt(0, QColor(196, 18, 10));
@@ -99,14 +98,16 @@ Lettering letteringFor(FaceLook::Ground ground)
 
 QSize faceSize(Face f) { return lookOf(f).size; }
 
-QImage paintFace(Context& c, Face f, bool enabled)
+QImage paintFace(Context& c, Face f)
 {
     const FaceLook look = lookOf(f);
     const QRectF r(QPointF(0, 0), QSizeF(look.size));
-    QImage img = canvas(r.size(), c.dpr());
+    QImage img = look.ground == FaceLook::Papyrus
+                     ? papyrus(r.size(), c.dpr(), 0xb0770u + quint32(f) * 7919u, 0.96)
+                     : canvas(r.size(), c.dpr());
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    paintGround(p, r, look.ground, 0xb0770u + quint32(f) * 7919u);
+    paintGround(p, r, look.ground);
     const qreal bevel = r.height() < 30 ? 2 : 3;
     if (look.ground == FaceLook::Papyrus) {
         paintBevel(p, r, bevel, QColor(255, 250, 228, 200), QColor(96, 62, 14, 170));
@@ -130,12 +131,12 @@ QImage paintFace(Context& c, Face f, bool enabled)
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
 
-    // The lettering fills the face, leaving the bevel free.
+    // The lettering fills the face, leaving the bevel free; the small
+    // gamble faces have room for capitals only.
     const qreal inner = r.height() - 2 * bevel - 6;
-    const qreal lines = look.second ? 2 : 1;
-    qreal px = qMin(inner / lines * 0.95, 19.0);
+    qreal px = look.second ? 20.0 : qMin(inner * 0.66, 16.5);
     if (look.size.height() <= 26)
-        px = inner + 2.5;
+        px = inner + 0.5;
     QFont fnt = font(QStringLiteral("DejaVu Serif"), px, QFont::Bold);
     fnt.setStretch(look.size.height() <= 26 ? QFont::SemiCondensed : QFont::Unstretched);
     QPainterPath text;
@@ -160,7 +161,7 @@ QImage paintFace(Context& c, Face f, bool enabled)
         l.outlineWidth = qMin(l.outlineWidth, 1.1);
     paintLettering(p, text, l);
     p.end();
-    return enabled ? img : greyed(img);
+    return img;
 }
 
 } // namespace art

@@ -43,7 +43,7 @@ QImage paintBackground(Context& c);
 
 // buttons.cpp
 QSize faceSize(Face f);
-QImage paintFace(Context& c, Face f, bool enabled);
+QImage paintFace(Context& c, Face f);  // enabled; greyed() makes the disabled one
 
 // badges.cpp
 QImage paintLineBadge(Context& c, int index);  // 1..40

@@ -1,7 +1,9 @@
 #include <QConicalGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "art/families.h"
 
@@ -14,23 +16,34 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Bilinear sample of a premultiplied image at a device position, clamped
-// to its edges.
-QRgb sample(const QImage& src, double x, double y)
+// to its edges; 8-bit fixed-point weights.
+inline QRgb sample(const QImage& src, float x, float y)
 {
     const int w = src.width(), h = src.height();
-    x = std::clamp(x, 0.0, w - 1.001);
-    y = std::clamp(y, 0.0, h - 1.001);
+    x = std::clamp(x, 0.0f, float(w) - 1.001f);
+    y = std::clamp(y, 0.0f, float(h) - 1.001f);
     const int x0 = int(x), y0 = int(y);
-    const double fx = x - x0, fy = y - y0;
-    const auto* r0 = reinterpret_cast<const QRgb*>(src.constScanLine(y0));
-    const auto* r1 = reinterpret_cast<const QRgb*>(src.constScanLine(y0 + 1));
-    const QRgb a = r0[x0], b = r0[x0 + 1], c = r1[x0], d = r1[x0 + 1];
-    const auto mix = [&](int ca, int cb, int cc, int cd) {
-        const double top = ca + (cb - ca) * fx, bottom = cc + (cd - cc) * fx;
-        return int(top + (bottom - top) * fy + 0.5);
+    const quint32 fx = quint32((x - float(x0)) * 256), fy = quint32((y - float(y0)) * 256);
+    const auto* r0 = reinterpret_cast<const QRgb*>(src.constScanLine(y0)) + x0;
+    const auto* r1 = reinterpret_cast<const QRgb*>(src.constScanLine(y0 + 1)) + x0;
+    // Red and blue, then alpha and green, two channels at a time.
+    const auto lerp = [](quint32 a, quint32 b, quint32 f) {
+        const quint32 rb = ((a & 0xff00ff) * (256 - f) + (b & 0xff00ff) * f) >> 8;
+        const quint32 ag = (((a >> 8) & 0xff00ff) * (256 - f) + ((b >> 8) & 0xff00ff) * f) >> 8;
+        return (rb & 0xff00ff) | ((ag & 0xff00ff) << 8);
     };
-    return qRgba(mix(qRed(a), qRed(b), qRed(c), qRed(d)), mix(qGreen(a), qGreen(b), qGreen(c), qGreen(d)),
-                 mix(qBlue(a), qBlue(b), qBlue(c), qBlue(d)), mix(qAlpha(a), qAlpha(b), qAlpha(c), qAlpha(d)));
+    return lerp(lerp(r0[0], r0[1], fx), lerp(r1[0], r1[1], fx), fy);
+}
+
+// A table of a function of the distance from the centre, in steps of a
+// quarter of a device pixel: the warps below depend on nothing else.
+template <typename F>
+std::vector<std::array<float, 2>> radialTable(double maxRadius, F f)
+{
+    std::vector<std::array<float, 2>> table(static_cast<size_t>(maxRadius * 4) + 2);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = f(i / 4.0);
+    return table;
 }
 
 // The many-coloured ground of the scatter frames, turned a little each frame.
@@ -67,20 +80,23 @@ QImage paintScatterFrame(Context& c, int frame)
     if (strength < 1e-6)
         return flat;
     QImage out = canvas({100, 100}, c.dpr());
-    const double cx = flat.width() / 2.0, cy = flat.height() / 2.0;
+    const float cx = flat.width() / 2.0f, cy = flat.height() / 2.0f;
     const double radius = 0.74 * flat.width();
     // Turning direction alternates between the halves of the cycle, so the
     // spiral unwinds into the sphinx and winds up the other way.
     const double turn = frame < 9 ? 1.0 : -1.0;
+    const auto rotation = radialTable(std::hypot(cx, cy), [&](double r) {
+        const double t = std::max(0.0, 1 - r / radius);
+        const double a = turn * strength * t * t;
+        return std::array<float, 2>{float(std::cos(a)), float(std::sin(a))};
+    });
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const float dy = y + 0.5f - cy;
         for (int x = 0; x < out.width(); ++x) {
-            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-            const double r = std::sqrt(dx * dx + dy * dy);
-            const double t = std::max(0.0, 1 - r / radius);
-            const double a = turn * strength * t * t;
-            const double ca = std::cos(a), sa = std::sin(a);
-            line[x] = sample(flat, cx + dx * ca - dy * sa - 0.5, cy + dx * sa + dy * ca - 0.5);
+            const float dx = x + 0.5f - cx;
+            const auto& [ca, sa] = rotation[static_cast<size_t>(std::sqrt(dx * dx + dy * dy) * 4 + 0.5f)];
+            line[x] = sample(flat, cx + dx * ca - dy * sa - 0.5f, cy + dx * sa + dy * ca - 0.5f);
         }
     }
     return out;
@@ -93,26 +109,30 @@ QImage paintWildFrame(Context& c, int frame)
         return plain;
     // Rings run outwards from the face; they rise fast and settle.
     const double u = (frame - 1) / 10.0;
-    const double amplitude = 3.2 * c.dpr() * std::sin(kPi * u) * std::sqrt(1 - u) * 1.5;
+    const double amplitude = 3.4 * c.dpr() * std::sin(kPi * u) * std::sqrt(1 - u);
     const double wavelength = 15.0 * c.dpr();
     const double phase = frame * 2 * kPi / 4.0;
-    const double cx = 50 * c.dpr(), cy = 46 * c.dpr();
+    const float cx = float(50 * c.dpr()), cy = float(46 * c.dpr());
+    // Per distance: how far the rings push a pixel out, and how bright it is.
+    const auto rings = radialTable(std::hypot(100 * c.dpr(), 100 * c.dpr()), [&](double r) {
+        const double wave = 2 * kPi * r / wavelength - phase;
+        // The face's centre stays put: rings start a wavelength out.
+        const double k = 1 + amplitude * std::sin(wave) * std::min(1.0, r / wavelength) / std::max(r, 1.0);
+        const double light = 1 + 0.3 * (amplitude / (3.4 * c.dpr())) * std::cos(wave);
+        return std::array<float, 2>{float(k), float(light)};
+    });
     QImage out = canvas({100, 100}, c.dpr());
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const float dy = y + 0.5f - cy;
         for (int x = 0; x < out.width(); ++x) {
-            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-            const double r = std::sqrt(dx * dx + dy * dy) + 1e-9;
-            const double wave = 2 * kPi * r / wavelength - phase;
-            const double shift = amplitude * std::sin(wave);
-            const double k = (r + shift) / r;
-            QRgb px = sample(plain, cx + dx * k - 0.5, cy + dy * k - 0.5);
+            const float dx = x + 0.5f - cx;
+            const auto& [k, light] = rings[static_cast<size_t>(std::sqrt(dx * dx + dy * dy) * 4 + 0.5f)];
+            const QRgb px = sample(plain, cx + dx * k - 0.5f, cy + dy * k - 0.5f);
             // Light catches the crest of each ring.
-            const double light = 1 + 0.28 * (amplitude / (4.8 * c.dpr())) * std::cos(wave);
             const int a = qAlpha(px);
-            px = qRgba(std::min(a, int(qRed(px) * light)), std::min(a, int(qGreen(px) * light)),
-                       std::min(a, int(qBlue(px) * light)), a);
-            line[x] = px;
+            line[x] = qRgba(std::min(a, int(qRed(px) * light)), std::min(a, int(qGreen(px) * light)),
+                            std::min(a, int(qBlue(px) * light)), a);
         }
     }
     return out;

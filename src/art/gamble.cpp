@@ -13,64 +13,65 @@ constexpr QSizeF kCard{100, 153};
 
 bool isRed(int suit) { return suit == 1 || suit == 3; }
 
-// A suit sign in the box (0,0)-(1,1), drawn to fill it.
+// A suit sign in the box (0,0)-(100,100), drawn to fill it. Unions turn
+// curves into lines, so the signs are built large and scaled down.
 QPainterPath suitShape(int suit)
 {
     QPainterPath p;
     switch (suit) {
     case 1:  // hearts
-        p.moveTo(0.5, 0.98);
-        p.cubicTo(0.30, 0.78, 0.00, 0.58, 0.00, 0.30);
-        p.cubicTo(0.00, 0.10, 0.14, 0.00, 0.28, 0.00);
-        p.cubicTo(0.40, 0.00, 0.48, 0.08, 0.5, 0.18);
-        p.cubicTo(0.52, 0.08, 0.60, 0.00, 0.72, 0.00);
-        p.cubicTo(0.86, 0.00, 1.00, 0.10, 1.00, 0.30);
-        p.cubicTo(1.00, 0.58, 0.70, 0.78, 0.5, 0.98);
+        p.moveTo(50, 98);
+        p.cubicTo(30, 78, 0, 58, 0, 30);
+        p.cubicTo(0, 10, 14, 0, 28, 0);
+        p.cubicTo(40, 0, 48, 8, 50, 18);
+        p.cubicTo(52, 8, 60, 0, 72, 0);
+        p.cubicTo(86, 0, 100, 10, 100, 30);
+        p.cubicTo(100, 58, 70, 78, 50, 98);
         break;
     case 3:  // diamonds
-        p.moveTo(0.5, 0.0);
-        p.quadTo(0.68, 0.28, 0.9, 0.5);
-        p.quadTo(0.68, 0.72, 0.5, 1.0);
-        p.quadTo(0.32, 0.72, 0.1, 0.5);
-        p.quadTo(0.32, 0.28, 0.5, 0.0);
+        p.moveTo(50, 0);
+        p.quadTo(68, 28, 90, 50);
+        p.quadTo(68, 72, 50, 100);
+        p.quadTo(32, 72, 10, 50);
+        p.quadTo(32, 28, 50, 0);
         break;
     case 2: {  // clubs
-        p.addEllipse(QPointF(0.5, 0.26), 0.24, 0.24);
-        p.addEllipse(QPointF(0.25, 0.56), 0.24, 0.24);
-        p.addEllipse(QPointF(0.75, 0.56), 0.24, 0.24);
-        p.addEllipse(QPointF(0.5, 0.5), 0.12, 0.12);
+        const auto disc = [](qreal x, qreal y, qreal r) {
+            QPainterPath d;
+            d.addEllipse(QPointF(x, y), r, r);
+            return d;
+        };
         QPainterPath stem;
-        stem.moveTo(0.46, 0.55);
-        stem.quadTo(0.44, 0.85, 0.30, 1.0);
-        stem.lineTo(0.70, 1.0);
-        stem.quadTo(0.56, 0.85, 0.54, 0.55);
+        stem.moveTo(46, 50);
+        stem.quadTo(44, 85, 28, 100);
+        stem.lineTo(72, 100);
+        stem.quadTo(56, 85, 54, 50);
         stem.closeSubpath();
-        p = p.united(stem);
+        p = disc(50, 25, 24).united(disc(25, 57, 24)).united(disc(75, 57, 24)).united(disc(50, 50, 14)).united(stem);
         break;
     }
-    case 4: {  // spades
-        p.moveTo(0.5, 0.0);
-        p.cubicTo(0.62, 0.18, 1.0, 0.36, 1.0, 0.62);
-        p.cubicTo(1.0, 0.80, 0.86, 0.88, 0.72, 0.88);
-        p.cubicTo(0.62, 0.88, 0.55, 0.82, 0.52, 0.76);
-        p.quadTo(0.54, 0.92, 0.70, 1.0);
-        p.lineTo(0.30, 1.0);
-        p.quadTo(0.46, 0.92, 0.48, 0.76);
-        p.cubicTo(0.45, 0.82, 0.38, 0.88, 0.28, 0.88);
-        p.cubicTo(0.14, 0.88, 0.0, 0.80, 0.0, 0.62);
-        p.cubicTo(0.0, 0.36, 0.38, 0.18, 0.5, 0.0);
+    case 4:  // spades
+        p.moveTo(50, 0);
+        p.cubicTo(62, 18, 100, 36, 100, 62);
+        p.cubicTo(100, 80, 86, 88, 72, 88);
+        p.cubicTo(62, 88, 55, 82, 52, 76);
+        p.quadTo(54, 92, 70, 100);
+        p.lineTo(30, 100);
+        p.quadTo(46, 92, 48, 76);
+        p.cubicTo(45, 82, 38, 88, 28, 88);
+        p.cubicTo(14, 88, 0, 80, 0, 62);
+        p.cubicTo(0, 36, 38, 18, 50, 0);
         break;
-    }
     default: break;
     }
-    return p.simplified();
+    return p;
 }
 
 QPainterPath placed(const QPainterPath& unit, const QRectF& box)
 {
     QTransform t;
     t.translate(box.left(), box.top());
-    t.scale(box.width(), box.height());
+    t.scale(box.width() / 100, box.height() / 100);
     return t.map(unit);
 }
 
@@ -230,6 +231,13 @@ QImage paintSuitTile(Context& c, int suit)
     paintBevel(p, r, 3, QColor(150, 160, 210, 170), QColor(0, 0, 0, 170));
     p.setPen(QPen(QColor(0, 0, 0, 200), 1));
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    // A soft light behind the sign, so the black suits stand out too.
+    QRadialGradient halo(QPointF(25, 25), 19);
+    halo.setColorAt(0, QColor(255, 246, 220, 170));
+    halo.setColorAt(1, QColor(255, 246, 220, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(halo);
+    p.drawEllipse(QPointF(25, 25), 19, 19);
     const QColor rim = isRed(suit) ? QColor(255, 214, 200) : ink::gold;
     paintSuit(p, suit, QRectF(11, 10.5, 28, 29), rim, 1.1);
     return img;
@@ -251,29 +259,22 @@ QImage paintCard(Context& c, int index)
 QImage paintGamblePanel(Context& c)
 {
     const QRectF r(0, 0, 255, 355);
-    QImage img = canvas(r.size(), c.dpr());
+    QImage img = papyrus(r.size(), c.dpr(), 0x6a3b1eu, 1.03);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    paintPapyrus(p, r, 0x6a3b1eu, 1.03);
     // Pale it: the labels and cards on it must read easily.
     p.fillRect(r, QColor(255, 252, 240, 90));
-    // Faint hieroglyph columns down both sides.
-    p.setOpacity(0.16);
-    for (int y = 0; y < 355; y += 100) {
-        c.figures.draw(QStringLiteral("hieroglyphs"), p, QRectF(7, 8 + y, 30, 100));
-        c.figures.draw(QStringLiteral("hieroglyphs"), p, QRectF(218, 8 + y, 30, 100));
-    }
-    p.setOpacity(1);
     // The yellow bevelled frame.
     const qreal b = 6;
-    QLinearGradient top(r.topLeft(), r.topLeft() + QPointF(0, b));
     paintBevel(p, r, b, QColor(255, 232, 90), QColor(176, 122, 18));
     paintBevel(p, r.adjusted(b, b, -b, -b), 2, QColor(150, 100, 10), QColor(255, 246, 170));
+    p.setPen(QPen(QColor(200, 150, 40, 150), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(b + 5, b + 5, -b - 5, -b - 5));
     p.setPen(QPen(QColor(80, 50, 0), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
     p.end();
-    addGrain(img, img.rect(), 4, 0x2f1u);
     return img;
 }
 

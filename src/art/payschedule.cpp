@@ -1,5 +1,6 @@
 #include "art/payschedule.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -56,6 +57,22 @@ namespace {
 constexpr QSizeF kSize{450, 340};
 constexpr qreal kBoxW = 100, kBoxH = 68, kGap = 6, kLeft = 17;
 constexpr qreal kRowTop[3] = {88, 172, 256};
+constexpr qreal kTextLeft = 51;  // the pays, right of the symbol
+
+// The pays' font: as large as lets the longest line fit its box.
+QFont paysFont(const QList<PayBox>& boxes)
+{
+    for (qreal px = 12.5;; px -= 0.5) {
+        const QFont f = font(QStringLiteral("Comic Neue"), px, QFont::Bold);
+        const QFontMetricsF m(f);
+        qreal widest = 0;
+        for (const PayBox& box : boxes)
+            for (const QString& line : box.pays)
+                widest = qMax(widest, m.horizontalAdvance(line));
+        if (widest <= kBoxW - kTextLeft - 4 || px <= 8)
+            return f;
+    }
+}
 
 const QColor kNavy(10, 24, 110);
 const QColor kRed(190, 40, 24);
@@ -67,7 +84,18 @@ void drawText(QPainter& p, const QString& text, const QFont& f, QPointF baseline
     p.drawText(baselineLeft, text);
 }
 
-void paintBox(Context& c, QPainter& p, const PayBox& box, QPointF topLeft)
+// The symbols' figures are already drawn at 100 x 100 for the reels; a
+// smooth reduction of those is as sharp here and far cheaper than drawing
+// the SVG again.
+void drawFigure(Context& c, QPainter& p, const QString& name, const QRectF& target)
+{
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, c.figures.render(name, {100, 100}));
+    p.restore();
+}
+
+void paintBox(Context& c, QPainter& p, const PayBox& box, QPointF topLeft, const QFont& f)
 {
     // The tab above the box.
     const QRectF tab(topLeft.x() + 8, topLeft.y() - 12, 50, 13);
@@ -84,14 +112,13 @@ void paintBox(Context& c, QPainter& p, const PayBox& box, QPointF topLeft)
     p.setPen(QPen(kRed, 1.2));
     p.setBrush(QColor(255, 250, 234, 200));
     p.drawRoundedRect(r, 8, 8);
-    p.drawImage(QRectF(r.left() + 3, r.center().y() - 24, 48, 48),
-                c.figures.render(QString::fromLatin1(symbolName(box.symbol)).toLower(), {48, 48}));
+    drawFigure(c, p, QString::fromLatin1(symbolName(box.symbol)).toLower(),
+               QRectF(r.left() + 3, r.center().y() - 23, 46, 46));
 
-    const QFont f = font(QStringLiteral("Comic Neue"), 12.5, QFont::Bold);
     const qreal lineH = 14;
     qreal y = r.center().y() - lineH * box.pays.size() / 2 + 10.5;
     for (const QString& line : box.pays) {
-        drawText(p, line, f, QPointF(r.left() + 54, y), kNavy);
+        drawText(p, line, f, QPointF(r.left() + kTextLeft, y), kNavy);
         y += lineH;
     }
 }
@@ -101,11 +128,10 @@ void paintBox(Context& c, QPainter& p, const PayBox& box, QPointF topLeft)
 QImage paintPaySchedule(Context& c)
 {
     const QRectF all(QPointF(0, 0), kSize);
-    QImage img = canvas(kSize, c.dpr());
+    QImage img = papyrus(kSize, c.dpr(), 0x5c4edu, 1.02);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    paintPapyrus(p, all, 0x5c4edu, 1.02);
     p.fillRect(all, QColor(255, 250, 235, 60));
 
     // The double yellow frame.
@@ -132,12 +158,13 @@ QImage paintPaySchedule(Context& c)
     paintLettering(p, title, l);
 
     // The wild's line.
-    p.drawImage(QRectF(16, 46, 34, 34), c.figures.render(QStringLiteral("mask"), {34, 34}));
+    drawFigure(c, p, QStringLiteral("mask"), QRectF(16, 46, 34, 34));
     drawText(p, payScheduleWildLine(), font(QStringLiteral("Comic Neue"), 13.5, QFont::Bold), QPointF(56, 67), kRed);
 
     const QList<PayBox> boxes = payScheduleBoxes();
+    const QFont pays = paysFont(boxes);
     for (int i = 0; i < boxes.size(); ++i)
-        paintBox(c, p, boxes[i], QPointF(kLeft + (i % 4) * (kBoxW + kGap), kRowTop[i / 4]));
+        paintBox(c, p, boxes[i], QPointF(kLeft + (i % 4) * (kBoxW + kGap), kRowTop[i / 4]), pays);
 
     // The scatter area in place of the last two boxes of the last row.
     const qreal sx = kLeft + 2 * (kBoxW + kGap);
@@ -146,7 +173,7 @@ QImage paintPaySchedule(Context& c)
     const QFont sf = font(QStringLiteral("Comic Neue"), 11.5, QFont::Bold);
     drawText(p, scatter[0], sf, QPointF(sx + 2, top + 9), kNavy);
     drawText(p, scatter[1], sf, QPointF(sx + 2, top + 20), kNavy);
-    p.drawImage(QRectF(sx + 10, top + 20, 48, 48), c.figures.render(QStringLiteral("sphinx"), {48, 48}));
+    drawFigure(c, p, QStringLiteral("sphinx"), QRectF(sx + 8, top + 17, 50, 50));
     drawText(p, scatter[2], sf, QPointF(sx + 2, top + 74), kNavy);
     drawText(p, scatter[3], sf, QPointF(sx + 2, top + 85), kNavy);
     const QStringList note = payScheduleNote();

@@ -75,7 +75,8 @@ QPixmap Pictures::background() const
 QPixmap Pictures::face(Face f, bool enabled) const
 {
     const QString name = faceName(f) + (enabled ? QString() : QStringLiteral(" disabled"));
-    return d->cached(name, [&] { return paintFace(d->context, f, enabled); });
+    // A disabled face is its enabled face, greyed.
+    return d->cached(name, [&] { return enabled ? paintFace(d->context, f) : greyed(face(f, true).toImage()); });
 }
 
 QPixmap Pictures::linePic(int index) const

@@ -34,10 +34,9 @@ QImage shadowOf(const QImage& figure, int blurDivisor)
 
 QImage paintCellGround(Context& c)
 {
-    QImage img = canvas({100, 100}, c.dpr());
+    QImage img = papyrus({100, 100}, c.dpr(), 0x51ce11u);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    paintPapyrus(p, QRectF(0, 0, 100, 100), 0x51ce11u);
     // Darker towards the edges, so each cell of a moving strip reads as a tile.
     QRadialGradient v(QPointF(50, 46), 72);
     v.setColorAt(0, QColor(255, 250, 232, 70));
@@ -48,7 +47,6 @@ QImage paintCellGround(Context& c)
     p.fillRect(QRectF(0, 0, 100, 1), QColor(255, 248, 225, 150));
     p.fillRect(QRectF(0, 99, 100, 1), QColor(120, 86, 34, 120));
     p.end();
-    addGrain(img, img.rect(), 5, 0x7a11u);
     return img;
 }
 
@@ -67,6 +65,7 @@ QImage paintStrip(Context& c, int reel)
 {
     QImage img = canvas({100, 2899}, c.dpr());
     QPainter p(&img);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     for (int cell = 0; cell < kStripPictureCells; ++cell)
         p.drawImage(QPointF(0, 100 * cell), c.symbol(stripPictureCell(reel, cell)));
     return img;
