@@ -11,10 +11,17 @@
 
 namespace art {
 
+QImage opaqueCanvas(QSizeF logical, qreal dpr)
+{
+    QImage img(qRound(logical.width() * dpr), qRound(logical.height() * dpr), QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
+    return img;
+}
+
 QImage canvas(QSizeF logical, qreal dpr, QColor fill)
 {
     QImage img(qRound(logical.width() * dpr), qRound(logical.height() * dpr),
-               QImage::Format_ARGB32_Premultiplied);
+               fill.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(dpr);
     img.fill(fill);
     return img;
@@ -78,7 +85,7 @@ struct Noise1 {
 
 QImage papyrus(QSizeF logical, qreal dpr, quint32 seed, qreal shade)
 {
-    QImage img = canvas(logical, dpr);
+    QImage img = opaqueCanvas(logical, dpr);
     const int w = img.width(), h = img.height();
     const Noise1 streaks(seed ^ 0xa5a5u);
 
@@ -198,7 +205,7 @@ void paintLettering(QPainter& p, const QPainterPath& path, const Lettering& l)
 
 QImage greyed(QImage img)
 {
-    if (img.format() != QImage::Format_ARGB32_Premultiplied)
+    if (img.format() != QImage::Format_ARGB32_Premultiplied && img.format() != QImage::Format_RGB32)
         img = std::move(img).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));

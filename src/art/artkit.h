@@ -34,7 +34,11 @@ inline const QColor umber{59, 35, 8};
 } // namespace ink
 
 // A transparent (or filled) canvas of a logical size at a device pixel ratio.
+// Filled with an opaque colour it is an opaque image (RGB32): Qt then need
+// not look for transparency when it makes a pixmap, nor blend it on screen.
 QImage canvas(QSizeF logical, qreal dpr, QColor fill = Qt::transparent);
+// An opaque canvas left unfilled, for pictures that set every pixel.
+QImage opaqueCanvas(QSizeF logical, qreal dpr);
 
 // Fonts by pixel size, so the pictures do not depend on the screen's DPI.
 QFont font(const QString& family, qreal pixelSize, int weight = QFont::Bold, bool italic = false);

@@ -25,7 +25,7 @@ QImage paintLineBadge(Context& c, int index)
     const int line = played ? index : index - kLines;
     const QColor ground = played ? kLineGround[line] : QColor(255, 255, 255);
 
-    QImage img = canvas({30, 30}, c.dpr());
+    QImage img = canvas({30, 30}, c.dpr(), Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0, 0, 30, 30);

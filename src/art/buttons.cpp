@@ -104,7 +104,7 @@ QImage paintFace(Context& c, Face f)
     const QRectF r(QPointF(0, 0), QSizeF(look.size));
     QImage img = look.ground == FaceLook::Papyrus
                      ? papyrus(r.size(), c.dpr(), 0xb0770u + quint32(f) * 7919u, 0.96)
-                     : canvas(r.size(), c.dpr());
+                     : canvas(r.size(), c.dpr(), Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     paintGround(p, r, look.ground);

@@ -68,7 +68,7 @@ void paintRainbow(QPainter& p, int frame)
 QImage paintScatterFrame(Context& c, int frame)
 {
     // The picture before the twist: the sphinx on the many-coloured ground.
-    QImage flat = canvas({100, 100}, c.dpr());
+    QImage flat = canvas({100, 100}, c.dpr(), Qt::black);
     {
         QPainter p(&flat);
         p.setRenderHint(QPainter::Antialiasing);
@@ -79,7 +79,7 @@ QImage paintScatterFrame(Context& c, int frame)
     const double strength = 2.8 * kPi * (1 - std::cos(2 * kPi * (frame - 9) / 16.0)) / 2;
     if (strength < 1e-6)
         return flat;
-    QImage out = canvas({100, 100}, c.dpr());
+    QImage out = opaqueCanvas({100, 100}, c.dpr());
     const float cx = flat.width() / 2.0f, cy = flat.height() / 2.0f;
     const double radius = 0.74 * flat.width();
     // Turning direction alternates between the halves of the cycle, so the
@@ -121,7 +121,7 @@ QImage paintWildFrame(Context& c, int frame)
         const double light = 1 + 0.3 * (amplitude / (3.4 * c.dpr())) * std::cos(wave);
         return std::array<float, 2>{float(k), float(light)};
     });
-    QImage out = canvas({100, 100}, c.dpr());
+    QImage out = opaqueCanvas({100, 100}, c.dpr());
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         const float dy = y + 0.5f - cy;

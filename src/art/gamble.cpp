@@ -129,12 +129,15 @@ QImage paintAce(Context& c, int suit)
     QImage img = canvas(kCard, c.dpr());
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    // Everything on an ace lies inside its frame, so only the face needs the
+    // rounded outline; no clipping.
     const QPainterPath outline = cardOutline();
-    p.setClipPath(outline);
     QLinearGradient face(QPointF(0, 0), QPointF(kCard.width(), kCard.height()));
     face.setColorAt(0, QColor(255, 253, 244));
     face.setColorAt(1, QColor(240, 230, 205));
-    p.fillRect(QRectF(QPointF(0, 0), kCard), face);
+    p.setPen(Qt::NoPen);
+    p.setBrush(face);
+    p.drawPath(outline);
     paintCardFrame(p);
 
     // The large sign in the middle, in a ring of gold.
@@ -168,7 +171,6 @@ QImage paintAce(Context& c, int suit)
         paintSuit(p, suit, QRectF(11.5, 33, 11, 11), Qt::transparent, 0);
         p.restore();
     }
-    p.setClipping(false);
     p.setPen(QPen(QColor(90, 70, 40), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
@@ -220,7 +222,7 @@ QImage paintJoker(Context& c)
 
 QImage paintSuitTile(Context& c, int suit)
 {
-    QImage img = canvas({50, 50}, c.dpr());
+    QImage img = canvas({50, 50}, c.dpr(), Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0, 0, 50, 50);

@@ -63,7 +63,7 @@ QImage paintSymbol(Context& c, Symbol s)
 
 QImage paintStrip(Context& c, int reel)
 {
-    QImage img = canvas({100, 2899}, c.dpr());
+    QImage img = opaqueCanvas({100, 2899}, c.dpr());
     QPainter p(&img);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (int cell = 0; cell < kStripPictureCells; ++cell)
