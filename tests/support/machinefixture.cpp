@@ -1,5 +1,11 @@
 #include "support/machinefixture.h"
 
+#include <QApplication>
+#include <QSettings>
+#include <QTest>
+
+#include "machine/reelwindow.h"
+
 MachineFixture::MachineFixture()
 {
     w = std::make_unique<dak>(program, tp.platform, pictures());
@@ -54,4 +60,48 @@ void MachineFixture::scriptSpin(std::initializer_list<int> stops, std::optional<
     tp.random.pushStops(stops);
     if (payoutDraw)
         tp.random.push(*payoutDraw);
+}
+
+void MachineFixture::activate()
+{
+    w->activateWindow();
+    (void)QTest::qWaitForWindowActive(w.get());
+}
+
+void MachineFixture::click(QWidget* control)
+{
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+namespace {
+QWidget* keyTarget(QWidget* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : window;
+}
+} // namespace
+
+void MachineFixture::key(char c)
+{
+    QTest::keyClick(keyTarget(w.get()), c);
+}
+
+void MachineFixture::key(Qt::Key k)
+{
+    QTest::keyClick(keyTarget(w.get()), k);
+}
+
+QString MachineFixture::stored(int slot, const QString& key) const
+{
+    QSettings ini(tp.settings.filePath(), QSettings::IniFormat);
+    return ini.value(QStringLiteral("player") + QString::number(slot) + QLatin1Char('/') + key)
+        .toString();
+}
+
+std::array<std::int32_t, kReels + 1> MachineFixture::stripTops() const
+{
+    std::array<std::int32_t, kReels + 1> tops{};
+    for (int r = 1; r <= kReels; ++r)
+        tops[static_cast<size_t>(r)] = w->Picture[static_cast<size_t>(r)]->stripTop();
+    return tops;
 }

@@ -33,4 +33,16 @@ public:
     void scriptSpin(std::initializer_list<int> stops, std::optional<double> payoutDraw = {});
 
     static const Pictures& pictures();
+
+    // Input as the player gives it. activate() makes the window the active
+    // one, so keys go to the control that has the focus.
+    void activate();
+    void click(QWidget* control);
+    // A key press at the control with the focus (the window when none has it).
+    void key(char c);
+    void key(Qt::Key k);
+    // What the store's file holds for a key of a player slot (empty when absent).
+    QString stored(int slot, const QString& key) const;
+    // Top of each reel's strip, twips; element 0 unused.
+    std::array<std::int32_t, kReels + 1> stripTops() const;
 };
