@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "support/machinefixture.h"
+
+namespace {
+
+constexpr std::initializer_list<int> kLosing = {16, 15, 16, 21, 13};
+
+struct Credit : ::testing::Test {
+    MachineFixture m;
+    dak& w() { return *m.w; }
+    void SetUp() override
+    {
+        m.start();
+        m.activate();
+        m.tp.sound.clear();
+    }
+    bool panelShown() { return w().pannomoney->isVisible(); }
+};
+
+} // namespace
+
+TEST_F(Credit, TenCoinPressesShowOneDollarFifty)
+{
+    for (int i = 0; i < 10; ++i)
+        m.click(w().COINSIN);
+    EXPECT_EQ(m.program.player.bankCredit, 150);
+    EXPECT_EQ(m.program.player.amountInvested, 150);
+    EXPECT_EQ(w().PANELBANK->text(), QStringLiteral("150"));
+    EXPECT_EQ(w().Lblcredit->text(), QStringLiteral("$ 1.5"));
+    EXPECT_TRUE(m.clipsPlayed().isEmpty());  // the coins button is silent
+    // Nothing but the credit and the money invested moves.
+    EXPECT_EQ(m.program.player.gamesPlayed, 0);
+    EXPECT_EQ(m.program.player.totalWagered, 0);
+    EXPECT_EQ(m.program.player.totalWon, 0);
+    EXPECT_EQ(w().LABWIN->text(), QStringLiteral(" "));
+    EXPECT_EQ(w().state.betPerLine, 0);
+    EXPECT_EQ(w().state.linesPlayed, 20);
+    EXPECT_EQ(m.tp.settings.saves, 0);
+}
+
+TEST_F(Credit, FastMoneyAddsFiftyDollarsWithAClick)
+{
+    m.giveCredit(7);
+    m.click(w().btnfastmoney);
+    EXPECT_EQ(m.program.player.bankCredit, 5007);
+    EXPECT_EQ(m.program.player.amountInvested, 5000);
+    EXPECT_EQ(w().PANELBANK->text(), QStringLiteral("5007"));
+    EXPECT_EQ(w().Lblcredit->text(), QStringLiteral("$ 50.07"));
+    EXPECT_EQ(m.clipsPlayed(), QList<int>{119});
+    m.click(w().btnfastmoney);
+    EXPECT_EQ(w().Lblcredit->text(), QStringLiteral("$ 100.07"));
+    EXPECT_EQ(m.program.player.amountInvested, 10000);
+    EXPECT_EQ(m.tp.settings.saves, 0);
+}
+
+// Bet 20 on 20 lines needs 400 coins: exactly 400 plays, 399 is refused.
+TEST_F(Credit, TheCreditCheckLetsAnEqualBetPass)
+{
+    m.giveCredit(400);
+    m.scriptSpin(kLosing);
+    m.click(w().play[6]);
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(m.program.player.gamesPlayed, 1);
+    EXPECT_EQ(m.program.player.bankCredit, 0);
+}
+
+TEST_F(Credit, RefusedBetKeepsItsBetForTheSpaceBar)
+{
+    m.giveCredit(399);
+    m.click(w().play[6]);
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(w().pannomoney->caption(), QStringLiteral("Not enough credit !"));
+    EXPECT_EQ(m.clipsPlayed(), (QList<int>{119, 107}));
+    EXPECT_EQ(w().state.betPerLine, 20);
+    EXPECT_EQ(m.program.player.gamesPlayed, 0);
+    EXPECT_EQ(m.program.player.bankCredit, 399);
+    EXPECT_EQ(m.tp.random.draws(), 0);
+    EXPECT_EQ(w().LABWIN->text(), QStringLiteral(" "));
+    EXPECT_EQ(w().LABLAST->text(), QStringLiteral(" "));
+    EXPECT_TRUE(w().COINSIN->isEnabled());
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_TRUE(w().play[i]->isEnabled());
+
+    // One press of the coins button covers the bet and takes the panel away.
+    m.click(w().COINSIN);
+    EXPECT_FALSE(panelShown());
+    m.scriptSpin(kLosing);
+    m.tp.sound.clear();
+    m.key(' ');
+    EXPECT_EQ(m.tp.random.draws(), 5);
+    EXPECT_EQ(m.program.player.gamesPlayed, 1);
+    EXPECT_EQ(m.program.player.totalWagered, 400);
+    EXPECT_EQ(m.program.player.bankCredit, 14);
+    EXPECT_EQ(w().LABLAST->text(), QStringLiteral("400"));
+    EXPECT_EQ(m.clipsPlayed().count(119), 1);  // one press of the bet button
+    EXPECT_EQ(w().state.keyLock, 0);
+}
+
+// Either credit button takes the panel away at once, even when the credit
+// still does not cover the bet, and gives the space bar back.
+class CreditButtonAfterRefusal : public Credit, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CreditButtonAfterRefusal, HidesThePanelAndSwitchesKeyPreviewOn)
+{
+    const bool fastMoney = GetParam();
+    m.giveCredit(0);
+    m.click(w().play[1]);
+    ASSERT_TRUE(panelShown());
+    w().keyPreview = false;
+    m.click(fastMoney ? w().btnfastmoney : w().COINSIN);
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(w().keyPreview);
+    EXPECT_EQ(m.program.player.bankCredit, fastMoney ? 5000 : 15);
+    // 15 coins do not cover 20: the next press checks again.
+    m.scriptSpin(kLosing);
+    m.click(w().play[1]);
+    EXPECT_EQ(panelShown(), !fastMoney);
+}
+
+INSTANTIATE_TEST_SUITE_P(Credit, CreditButtonAfterRefusal, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FastMoney" : "Coins"; });
+
+// A fast-money press that arrives while a spin lets events run adds its coins
+// in the middle of the spin, and they stay in the credit.
+class FastMoneyDuringSpin : public Credit, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FastMoneyDuringSpin, CoinsStayInTheCredit)
+{
+    const int atPump = GetParam();
+    m.giveCredit(100);
+    m.scriptSpin(kLosing);
+    int pumps = 0;
+    m.tp.pacer.onDoEvents = [&] {
+        if (++pumps == atPump)
+            m.click(w().btnfastmoney);
+    };
+    m.click(w().play[1]);
+    ASSERT_GE(pumps, atPump);
+    EXPECT_EQ(m.program.player.bankCredit, 5080);
+    EXPECT_EQ(m.program.player.amountInvested, 5000);
+    EXPECT_EQ(w().PANELBANK->text(), QStringLiteral("5080"));
+    EXPECT_EQ(w().Lblcredit->text(), QStringLiteral("$ 50.8"));
+    EXPECT_EQ(m.program.player.gamesPlayed, 1);
+    EXPECT_EQ(m.program.player.totalWagered, 20);
+    EXPECT_EQ(m.tp.random.draws(), 5);
+}
+
+// The reset pumps three times, the settlement before the animation and after
+// the win sound, the bet button once more at its end.
+INSTANTIATE_TEST_SUITE_P(Credit, FastMoneyDuringSpin, ::testing::Range(1, 7));
