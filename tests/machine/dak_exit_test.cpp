@@ -1,0 +1,165 @@
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "support/machinefixture.h"
+
+namespace {
+
+constexpr std::initializer_list<int> kLineOneWins = {5, 19, 20, 5, 22};  // wins 5 at bet 1
+
+enum class Way { CloseBox, ExitMenu };
+
+struct Exit : ::testing::Test {
+    MachineFixture m;
+    dak& w() { return *m.w; }
+    void SetUp() override
+    {
+        m.start();
+        m.activate();
+        m.tp.sound.clear();
+    }
+    void leave(Way way)
+    {
+        if (way == Way::CloseBox) {
+            w().close();
+        } else {
+            QMenuBar* bar = w().menuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w().mnuexit).center());
+        }
+    }
+    QList<RecordingSound::Kind> soundKinds() const
+    {
+        QList<RecordingSound::Kind> out;
+        for (const auto& r : m.tp.sound.requests)
+            out.append(r.kind);
+        return out;
+    }
+};
+
+struct Stored {
+    int bank, games, wagered, won;
+};
+
+void expectStored(const MachineFixture& m, const Stored& s)
+{
+    EXPECT_EQ(m.stored(1, QStringLiteral("bank")), QString::number(s.bank));
+    EXPECT_EQ(m.stored(1, QStringLiteral("games")), QString::number(s.games));
+    EXPECT_EQ(m.stored(1, QStringLiteral("wager")), QString::number(s.wagered));
+    EXPECT_EQ(m.stored(1, QStringLiteral("total")), QString::number(s.won));
+}
+
+} // namespace
+
+TEST_F(Exit, ExitCommandSavesTwiceAndRestoresTheDisplayTwice)
+{
+    m.giveCredit(777);
+    m.program.player.currentPlayer = QStringLiteral("Bo");
+    leave(Way::ExitMenu);
+    EXPECT_EQ(m.tp.settings.saves, 2);
+    EXPECT_EQ(m.stored(1, QStringLiteral("bank")), QStringLiteral("777"));
+    EXPECT_EQ(m.stored(1, QStringLiteral("currentplayer")), QStringLiteral("Bo"));
+    EXPECT_EQ(m.stored(1, QStringLiteral("machinepay")), QStringLiteral("3"));
+    EXPECT_EQ(m.stored(1, QStringLiteral("reelspeed")), QStringLiteral("1"));
+    EXPECT_EQ(m.tp.display.restores, (QList<QPair<int, int>>{{0, 0}, {0, 0}}));
+    EXPECT_TRUE(m.tp.display.changes.isEmpty());
+    // The click, cut off by the close request's stop.
+    EXPECT_EQ(soundKinds(), (QList<RecordingSound::Kind>{RecordingSound::Kind::Play,
+                                                         RecordingSound::Kind::Stop}));
+    EXPECT_EQ(m.clipNumber(m.tp.sound.requests.front().clip), 119);
+    EXPECT_EQ(m.quits, 1);
+    EXPECT_TRUE(w().ended());
+    EXPECT_FALSE(w().isVisible());
+}
+
+TEST_F(Exit, CloseBoxSavesOnceAndRestoresTheDisplayOnce)
+{
+    m.giveCredit(31);
+    leave(Way::CloseBox);
+    EXPECT_EQ(m.tp.settings.saves, 1);
+    EXPECT_EQ(m.stored(1, QStringLiteral("bank")), QStringLiteral("31"));
+    EXPECT_EQ(m.tp.display.restores, (QList<QPair<int, int>>{{0, 0}}));
+    EXPECT_EQ(soundKinds(), QList<RecordingSound::Kind>{RecordingSound::Kind::Stop});
+    EXPECT_EQ(m.quits, 1);
+    EXPECT_TRUE(w().ended());
+    EXPECT_FALSE(w().isVisible());
+}
+
+TEST_F(Exit, SavesIntoTheSlotOfTheCurrentPlayer)
+{
+    m.program.currentSlot = QStringLiteral("4");
+    m.giveCredit(12);
+    leave(Way::CloseBox);
+    EXPECT_EQ(m.stored(4, QStringLiteral("bank")), QStringLiteral("12"));
+    EXPECT_TRUE(m.stored(1, QStringLiteral("bank")).isEmpty());
+}
+
+// Closing in the middle of a spin: the record is saved as the spin has left
+// it, the program ends, and no later step of the spin runs.
+struct CloseCase {
+    const char* name;
+    Way way;
+    bool atPause;  // at a pause of the reel animation, else at an event pump
+    int at;        // which one
+    Stored saved;
+    bool drawn;
+};
+
+class CloseDuringSpin : public Exit, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseDuringSpin, SavesTheRecordAndStopsTheSpin)
+{
+    const CloseCase c = GetParam();
+    m.giveCredit(100);
+    m.scriptSpin(kLineOneWins, 0.0);
+    int seen = 0;
+    qsizetype pausesAtClose = -1, requestsAtClose = -1;
+    auto closeHere = [&] {
+        if (++seen != c.at || pausesAtClose >= 0)
+            return;
+        leave(c.way);
+        pausesAtClose = m.tp.pacer.pauses.size();
+        requestsAtClose = m.tp.sound.requests.size();
+    };
+    if (c.atPause)
+        m.tp.pacer.onPause = [&](int) { closeHere(); };
+    else
+        m.tp.pacer.onDoEvents = closeHere;
+
+    m.click(w().play[1]);
+
+    ASSERT_GE(pausesAtClose, 0) << "never closed";
+    EXPECT_EQ(m.quits, 1);
+    EXPECT_TRUE(w().ended());
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(m.tp.settings.saves, c.way == Way::ExitMenu ? 2 : 1);
+    expectStored(m, c.saved);
+    EXPECT_EQ(m.program.player.bankCredit, c.saved.bank);
+    // Nothing of the spin ran after the close.
+    EXPECT_EQ(m.tp.pacer.pauses.size(), pausesAtClose);
+    EXPECT_EQ(m.tp.sound.requests.size(), requestsAtClose);
+    EXPECT_EQ(m.tp.sound.requests.back().kind, RecordingSound::Kind::Stop);
+    EXPECT_FALSE(m.clipsPlayed().contains(109));
+    EXPECT_EQ(m.tp.random.draws(), c.drawn ? 6 : 0);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_FALSE(w().play[i]->isEnabled()) << i;
+    EXPECT_FALSE(w().COINSIN->isEnabled());
+    EXPECT_FALSE(w().doublebutton->isEnabled());
+    EXPECT_FALSE(w().Timerwincounter->isActive());
+    EXPECT_FALSE(w().Timer1->isActive());
+}
+
+// Before the draw nothing is booked; from the settlement on the bet and the
+// win are booked, but the win is not yet in the credit.
+INSTANTIATE_TEST_SUITE_P(
+    Exit, CloseDuringSpin,
+    ::testing::Values(
+        CloseCase{"CloseBoxAtTheResetsFirstPump", Way::CloseBox, false, 1, {100, 0, 0, 0}, false},
+        CloseCase{"ExitAtTheResetsLastPump", Way::ExitMenu, false, 3, {100, 0, 0, 0}, false},
+        CloseCase{"CloseBoxBeforeTheAnimation", Way::CloseBox, false, 4, {80, 1, 20, 5}, true},
+        CloseCase{"CloseBoxAtTheFirstFrame", Way::CloseBox, true, 1, {80, 1, 20, 5}, true},
+        CloseCase{"CloseBoxAtAFrame", Way::CloseBox, true, 40, {80, 1, 20, 5}, true},
+        CloseCase{"ExitAtAFrame", Way::ExitMenu, true, 40, {80, 1, 20, 5}, true},
+        // Reel 1 at stop 5, speed 1: 50 + 4 x 10 + 13 frames.
+        CloseCase{"CloseBoxAtTheLastFrame", Way::CloseBox, true, 103, {80, 1, 20, 5}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
