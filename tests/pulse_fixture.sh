@@ -7,11 +7,13 @@ set -eu
 action=$1
 dir=$2
 
-stop_pid() {  # stop_pid <pidfile>: TERM, wait up to 5 s, then KILL
+stop_pid() {  # stop_pid <pidfile> <program>: TERM, wait up to 5 s, then KILL
     [ -f "$1" ] || return 0
     pid=$(cat "$1")
     rm -f "$1"
     [ -n "$pid" ] || return 0
+    # A stale pid may belong to someone else by now.
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$2" ] || return 0
     kill "$pid" 2>/dev/null || return 0
     i=0
     while kill -0 "$pid" 2>/dev/null; do
@@ -26,8 +28,8 @@ stop_pid() {  # stop_pid <pidfile>: TERM, wait up to 5 s, then KILL
 
 stop_all() {
     # The server first: its keep-alive client then has nothing left to drain.
-    stop_pid "$dir/pulse.pid"
-    stop_pid "$dir/keepalive.pid"
+    stop_pid "$dir/pulse.pid" pulseaudio
+    stop_pid "$dir/keepalive.pid" pacat
 }
 
 case "$action" in
@@ -62,6 +64,7 @@ start)
     ;;
 stop)
     stop_all
+    rm -rf "$dir"
     ;;
 *)
     echo "usage: $0 start|stop <dir>" >&2

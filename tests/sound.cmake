@@ -1,7 +1,11 @@
 # The sound device against a real PulseAudio server. A fixture starts a private
 # server with one null sink before the test and stops it by its pid afterwards;
 # the test records the sink's monitor with parecord.
-set(DAK_PULSE_DIR ${CMAKE_CURRENT_BINARY_DIR}/pulse)
+# The server's socket path must stay short (a Unix socket path holds about 100
+# characters), so its folder is under /tmp, one per build folder.
+string(MD5 DAK_PULSE_KEY "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${DAK_PULSE_KEY}" 0 12 DAK_PULSE_KEY)
+set(DAK_PULSE_DIR /tmp/dak-pulse-${DAK_PULSE_KEY})
 
 add_executable(test_sound sound/qtsounddevice_pulse_test.cpp)
 target_link_libraries(test_sound PRIVATE dak_testmain)
