@@ -7,8 +7,7 @@ namespace art {
 
 namespace {
 
-// Ground colours of the line badges 1..20 (lines 4 and 20 look alike on
-// purpose elsewhere; here each keeps its own tile).
+// Ground colours of the line badges 1..20.
 const QColor kLineGround[kLines + 1] = {
     {},
     {0, 255, 255},   {0, 255, 0},     {255, 198, 198}, {198, 0, 198},   {0, 0, 255},

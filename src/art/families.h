@@ -21,6 +21,8 @@ public:
     const QImage& symbol(Symbol s);
     // The papyrus ground of a cell, 100 x 100.
     const QImage& cellGround();
+    // The scatter frames' many-coloured ground, painted once for all 16.
+    std::optional<QImage> rainbow;
 
 private:
     std::array<std::optional<QImage>, kSymbolCount> symbols_;

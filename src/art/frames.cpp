@@ -46,57 +46,73 @@ std::vector<std::array<float, 2>> radialTable(double maxRadius, F f)
     return table;
 }
 
-// The many-coloured ground of the scatter frames, turned a little each frame.
-void paintRainbow(QPainter& p, int frame)
+// The many-coloured ground of the scatter frames, large enough to be
+// turned about its centre without showing a corner.
+QImage paintRainbow(qreal dpr)
 {
-    QConicalGradient g(QPointF(50, 50), frame * 22.5);
+    constexpr qreal side = 144;
+    QImage img = canvas({side, side}, dpr, Qt::black);
+    QPainter p(&img);
+    const QPointF centre(side / 2, side / 2);
+    QConicalGradient g(centre, 0);
     const QColor hues[] = {QColor(232, 58, 40), QColor(250, 160, 30), QColor(250, 220, 60),
                            QColor(60, 180, 90),  QColor(40, 160, 200), QColor(50, 80, 190),
                            QColor(150, 60, 170), QColor(232, 58, 40)};
     for (int i = 0; i < 8; ++i)
         g.setColorAt(i / 7.0, hues[i]);
-    p.fillRect(QRectF(0, 0, 100, 100), g);
-    QRadialGradient glow(QPointF(50, 50), 60);
+    p.fillRect(img.rect(), g);
+    QRadialGradient glow(centre, 60);
     glow.setColorAt(0, QColor(255, 248, 220, 200));
     glow.setColorAt(0.45, QColor(255, 240, 200, 60));
     glow.setColorAt(1, QColor(40, 20, 60, 90));
-    p.fillRect(QRectF(0, 0, 100, 100), glow);
+    p.fillRect(QRectF(0, 0, side, side), glow);
+    return img;
+}
+
+// Source-over of premultiplied pixels.
+inline QRgb over(QRgb src, QRgb dst)
+{
+    const quint32 k = 255 - qAlpha(src);
+    const quint32 rb = ((dst & 0xff00ff) * k + 0x800080) >> 8 & 0xff00ff;
+    const quint32 ag = (((dst >> 8) & 0xff00ff) * k + 0x800080) >> 8 & 0xff00ff;
+    return src + (rb | (ag << 8));
 }
 
 } // namespace
 
 QImage paintScatterFrame(Context& c, int frame)
 {
-    // The picture before the twist: the sphinx on the many-coloured ground.
-    QImage flat = canvas({100, 100}, c.dpr(), Qt::black);
-    {
-        QPainter p(&flat);
-        p.setRenderHint(QPainter::Antialiasing);
-        paintRainbow(p, frame);
-        p.drawImage(QPointF(0, 0), c.figures.render(QStringLiteral("sphinx"), {100, 100}));
-    }
+    if (!c.rainbow)
+        c.rainbow = paintRainbow(c.dpr());
+    const QImage& ground = *c.rainbow;
+    const QImage& sphinx = c.figures.render(QStringLiteral("sphinx"), {100, 100});
+
     // Strongest at frame 1, gone at frame 9, in a smooth cycle of 16.
     const double strength = 2.8 * kPi * (1 - std::cos(2 * kPi * (frame - 9) / 16.0)) / 2;
-    if (strength < 1e-6)
-        return flat;
-    QImage out = opaqueCanvas({100, 100}, c.dpr());
-    const float cx = flat.width() / 2.0f, cy = flat.height() / 2.0f;
-    const double radius = 0.74 * flat.width();
     // Turning direction alternates between the halves of the cycle, so the
     // spiral unwinds into the sphinx and winds up the other way.
     const double turn = frame < 9 ? 1.0 : -1.0;
-    const auto rotation = radialTable(std::hypot(cx, cy), [&](double r) {
+    QImage out = opaqueCanvas({100, 100}, c.dpr());
+    const float cx = out.width() / 2.0f, cy = out.height() / 2.0f;
+    const float gx = ground.width() / 2.0f, gy = ground.height() / 2.0f;
+    const double radius = 0.74 * out.width();
+    const auto twist = radialTable(std::hypot(cx, cy), [&](double r) {
         const double t = std::max(0.0, 1 - r / radius);
         const double a = turn * strength * t * t;
         return std::array<float, 2>{float(std::cos(a)), float(std::sin(a))};
     });
+    // The ground also turns a sixteenth further each frame.
+    const float cg = float(std::cos(frame * kPi / 8)), sg = float(std::sin(frame * kPi / 8));
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         const float dy = y + 0.5f - cy;
         for (int x = 0; x < out.width(); ++x) {
             const float dx = x + 0.5f - cx;
-            const auto& [ca, sa] = rotation[static_cast<size_t>(std::sqrt(dx * dx + dy * dy) * 4 + 0.5f)];
-            line[x] = sample(flat, cx + dx * ca - dy * sa - 0.5f, cy + dx * sa + dy * ca - 0.5f);
+            const auto& [ca, sa] = twist[static_cast<size_t>(std::sqrt(dx * dx + dy * dy) * 4 + 0.5f)];
+            const float sx = dx * ca - dy * sa, sy = dx * sa + dy * ca;
+            const QRgb figure = sample(sphinx, cx + sx - 0.5f, cy + sy - 0.5f);
+            const QRgb back = sample(ground, gx + sx * cg - sy * sg - 0.5f, gy + sx * sg + sy * cg - 0.5f);
+            line[x] = over(figure, back);
         }
     }
     return out;
