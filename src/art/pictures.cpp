@@ -135,10 +135,9 @@ QIcon Pictures::appIcon() const
     // Small sizes come from the simplified icon figure, drawn afresh for
     // each size rather than scaled from the 30 x 30 picture.
     QIcon result;
-    for (int size : {16, 22, 24, 30, 32, 48, 64, 128, 256}) {
-        Context c(1.0);
+    Context c(1.0);
+    for (int size : {16, 22, 24, 30, 32, 48, 64, 128, 256})
         result.addPixmap(QPixmap::fromImage(paintIcon(c, size)));
-    }
     return result;
 }
 

@@ -138,7 +138,8 @@ TEST_P(PicturesAtRatio, EachStripCellShowsTheSymbolOfThatCell)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, PicturesAtRatio, ::testing::Values(1.0, 2.0));
+// 1.25 is the ratio of a 120 dpi screen with scaling on.
+INSTANTIATE_TEST_SUITE_P(Ratios, PicturesAtRatio, ::testing::Values(1.0, 1.25, 2.0));
 
 TEST(Pictures, NamesAreUniqueAndTheAccessorsAgreeWithThem)
 {
