@@ -45,6 +45,19 @@ void paintHeading(QPainter& p, const QString& text, qreal left)
     paintLettering(p, path, l);
 }
 
+// A lapis plaque under a dollar label, so its white figures read on the
+// light papyrus.
+void paintPlaque(QPainter& p, int leftTwips, int widthTwips)
+{
+    const QRectF r(leftTwips / 15.0 - 4, 1, widthTwips / 15.0 + 2, 15.5);
+    QLinearGradient lapis(r.topLeft(), r.bottomLeft());
+    lapis.setColorAt(0, QColor(40, 62, 140));
+    lapis.setColorAt(1, QColor(14, 26, 78));
+    p.setPen(QPen(QColor(214, 170, 60), 1));
+    p.setBrush(lapis);
+    p.drawRoundedRect(r, 3, 3);
+}
+
 } // namespace
 
 QImage paintBackground(Context& c)
@@ -106,6 +119,10 @@ QImage paintBackground(Context& c)
     paintHeading(p, QStringLiteral("CREDIT"), 800 / 15.0);
     paintHeading(p, QStringLiteral("WIN"), 3500 / 15.0);
     paintHeading(p, QStringLiteral("LAST BET"), 5200 / 15.0);
+    // Lblcredit, lblwin and lbllast to the right of each heading.
+    paintPlaque(p, 2040, 1095);
+    paintPlaque(p, 4080, 855);
+    paintPlaque(p, 6720, 735);
 
     // The Egyptian figure at the top left, the small golden sphinx at the
     // top right.
