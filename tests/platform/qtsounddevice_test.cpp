@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <gtest/gtest.h>
 #include <unistd.h>
