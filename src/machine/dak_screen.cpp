@@ -103,14 +103,12 @@ void dak::buildScreen()
     spinsleft = meter(3810, 5700, 195, 570, Qt::AlignHCenter, true,
                       vbFont("Comic Sans MS", 20.25, true), QColor(0, 0, 255), QString());
 
-    for (int k = 1; k <= 2 * kLines; ++k)
-        linepics.add(pictures.linePic(k));
-    for (int k = 1; k <= 17; ++k)
-        ImageList1.add(pictures.scatterFrame(k));
-    for (int k = 1; k <= 11; ++k)
-        ImageList2.add(pictures.wildFrame(k));
-    for (int k = 1; k <= 9; ++k)
-        imagelistcards.add(pictures.card(k));
+    // Made on first use: the first frame needs only the coloured badges, and
+    // the animation frames and cards would otherwise slow the start-up down.
+    linepics.setMaker(2 * kLines, [this](int k) { return pictures.linePic(k); });
+    ImageList1.setMaker(17, [this](int k) { return pictures.scatterFrame(k); });
+    ImageList2.setMaker(11, [this](int k) { return pictures.wildFrame(k); });
+    imagelistcards.setMaker(9, [this](int k) { return pictures.card(k); });
 
     // Line badges, two columns of ten beside the rows where the lines enter
     // and leave the reels.
@@ -154,7 +152,10 @@ void dak::buildScreen()
         auto* reel = new ReelWindow(client);
         reel->setGeometry(twipsRect(reelLefts[static_cast<size_t>(r)], 790, 1500, 4500));
         reel->setBackColor(r == 1 ? QColor(255, 128, 0) : QColor(255, 0, 0));
-        reel->setStrip(pictures.strip(r));
+        std::vector<QPixmap> cells;
+        for (int k = 0; k < kStripPictureCells; ++k)
+            cells.push_back(pictures.symbol(stripPictureCell(r, k)));
+        reel->setStrip(std::move(cells));
         reel->moveStrip(r == 1 ? 0 : -45);
         Picture[static_cast<size_t>(r)] = reel;
         for (Row row : {Row::Top, Row::Middle, Row::Bottom}) {

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 // 3-D style controls: a picture button, an option button grouped by its
@@ -125,18 +126,44 @@ private:
     bool autoSize_ = false;
 };
 
-// An ordered, 1-based list of pictures.
+// An ordered, 1-based list of pictures. A list may be given a maker instead
+// of its pictures: each is then made the first time it is asked for, so a
+// window's start-up does not pay for pictures it shows only later.
 class ImageList {
 public:
-    void add(const QPixmap& p) { images_.push_back(p); }
+    void add(const QPixmap& p)
+    {
+        images_.push_back(p);
+        made_.push_back(true);
+    }
+    void setMaker(int count, std::function<QPixmap(int)> make)
+    {
+        images_.assign(static_cast<size_t>(count), QPixmap());
+        made_.assign(static_cast<size_t>(count), false);
+        make_ = std::move(make);
+    }
     int count() const { return static_cast<int>(images_.size()); }
     // Picture i, 1-based; a missing index gives a null picture.
     QPixmap picture(int i) const
     {
-        return (i >= 1 && i <= count()) ? images_[static_cast<size_t>(i - 1)] : QPixmap();
+        if (i < 1 || i > count())
+            return QPixmap();
+        const auto k = static_cast<size_t>(i - 1);
+        if (!made_[k]) {
+            images_[k] = make_(i);
+            made_[k] = true;
+        }
+        return images_[k];
     }
-    void clear() { images_.clear(); }
+    void clear()
+    {
+        images_.clear();
+        made_.clear();
+        make_ = nullptr;
+    }
 
 private:
-    std::vector<QPixmap> images_;
+    mutable std::vector<QPixmap> images_;
+    mutable std::vector<bool> made_;
+    std::function<QPixmap(int)> make_;
 };
