@@ -171,3 +171,33 @@ TEST_F(Screen, BackgroundIsDrawnUnscaledFromTheCorner)
     for (QPoint p : {QPoint(1, 300), QPoint(642, 449), QPoint(240, 8), QPoint(640, 200)})
         EXPECT_EQ(shown.pixelColor(p), background.pixelColor(p)) << p.x() << "," << p.y();
 }
+
+// A reel window shows the rows of its strip picture that lie in view at the
+// strip's Top, and its back colour where the strip does not reach.
+TEST_F(Screen, ReelWindowsShowTheirStripPictureAtTheStripsTop)
+{
+    m.start();
+    const int stripRows = 2899;
+    for (int reel : {1, 2, 5}) {
+        ReelWindow* window = w().Picture[reel];
+        const QImage strip =
+            MachineFixture::pictures().strip(reel).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(strip.height(), stripRows);
+        for (int top : {0, -45, -1500, -31800, -33000, -7500 + 540, 600, -40500}) {
+            window->moveStrip(top);
+            const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(shown.size(), QSize(100, 300));
+            const int firstRow = -top / 15;
+            int wrong = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                const int row = firstRow + y;
+                for (int x = 0; x < shown.width(); x += 3) {
+                    const QRgb want = row >= 0 && row < stripRows ? strip.pixel(x, row)
+                                                                 : window->backColor().rgb();
+                    wrong += shown.pixel(x, y) != want;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "reel " << reel << " at " << top;
+        }
+    }
+}
