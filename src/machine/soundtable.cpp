@@ -1,15 +1,19 @@
 #include "machine/soundtable.h"
 
-#include <QFile>
+#include <QResource>
 
 #include "platform/sounddevice.h"
 
 QByteArray loadClipResource(int clip)
 {
-    QFile f(QStringLiteral(":/WAVE/RESOURCE_ID_") + QString::number(clip));
-    if (!f.open(QIODevice::ReadOnly))
+    const QResource res(QStringLiteral(":/WAVE/RESOURCE_ID_") + QString::number(clip));
+    if (!res.isValid())
         return {};
-    return f.readAll();
+    // The clips are stored raw in the program: use their bytes where they
+    // lie rather than copy megabytes at every start.
+    if (res.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(res.data()), res.size());
+    return res.uncompressedData();
 }
 
 void SoundClips::load(QByteArray& clickSound)
