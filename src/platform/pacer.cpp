@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <chrono>
+#include <thread>
 
 void Pacer::unwindIfEnding() const
 {
@@ -33,15 +35,22 @@ void Pacer::endProgram()
 
 void EventLoopPacer::waitFor(int ms)
 {
+    // Qt rounds the time left to a timer up to a whole millisecond each time
+    // the loop wakes, and the loop wakes in every frame's pause to paint: the
+    // pause would end up to 1 ms late. So the loop ends a millisecond early
+    // and the clock finishes the pause.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     QEventLoop loop;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(ms);
+    timer.start(ms - 1);
     loops_.append(&loop);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     loops_.removeOne(&loop);
+    if (!ending())
+        std::this_thread::sleep_until(deadline);
 }
 
 void EventLoopPacer::pumpEvents()
