@@ -7,3 +7,5 @@ target_include_directories(startup_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(startup_bench PRIVATE
                            DAK_MINIMAL_WINDOW="$<TARGET_FILE:minimal_window>")
 add_dependencies(startup_bench minimal_window)
+# The machine side starts exactly as the game does, with its ready-made pictures.
+target_link_libraries(startup_bench PRIVATE dak_prebuilt)

@@ -3,7 +3,6 @@
 // Each is a fresh process; run with --first-frame, this program is the
 // machine side: it starts the way the game does and reports its first frame.
 #include <QApplication>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -15,16 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "art/pictures.h"
-#include "machine/dak.h"
-#include "platform/desktopdisplay.h"
-#include "platform/fonts.h"
-#include "platform/messagebox.h"
-#include "platform/pacer.h"
-#include "platform/randomsource.h"
-#include "platform/screeninfo.h"
-#include "platform/settingsstore.h"
-#include "platform/qtsounddevice.h"
+#include "machine/game.h"
 #include "startup/firstframe.h"
 
 extern char** environ;
@@ -35,23 +25,9 @@ namespace {
 int runMachine(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("rozoz_dak"));
-    installFontSubstitutions();
-    IniSettingsStore settings;
-    QtSoundDevice sound;
-    EngineRandomSource random;
-    EventLoopPacer pacer;
-    QtMessageBoxes messages;
-    QtScreenInfo screen;
-    DesktopDisplaySettings display;
-    Platform platform{settings, sound, random, pacer, messages, screen, display};
-    Program program;
-    const qreal dpr = app.primaryScreen() ? app.primaryScreen()->devicePixelRatio() : 1.0;
-    Pictures pictures(dpr);
-    dak w(program, platform, pictures);
-    firstframe::Watch watch(&w);
-    w.Form_Load();
-    if (w.ended())
+    Game game;
+    firstframe::Watch watch(&game.window());
+    if (!game.start())
         return 1;
     return app.exec();
 }

@@ -1,6 +1,8 @@
 #include "art/pictures.h"
 
 #include <QHash>
+#include <QResource>
+#include <cstring>
 
 #include "art/families.h"
 
@@ -31,26 +33,62 @@ QString listName(const char* list, int index)
     return QStringLiteral("%1 %2").arg(QLatin1String(list)).arg(index);
 }
 
+constexpr std::array<int, 9> kAppIconSizes = {16, 22, 24, 30, 32, 48, 64, 128, 256};
+
+// A picture made when the program was built (tools/prerender), for the two
+// ratios most screens use; null when the program carries none. The pixels
+// are stored raw and used where they lie: start-up decodes nothing.
+QImage prebuilt(const QString& name, qreal dpr)
+{
+    const char* tag = dpr == 1.0 ? "1x" : dpr == 2.0 ? "2x" : nullptr;
+    if (!tag)
+        return {};
+    const QResource res(QStringLiteral(":/prebuilt/%1/%2")
+                            .arg(QLatin1String(tag), Pictures::prebuiltStem(name)));
+    if (!res.isValid() || res.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    PrebuiltHeader h;
+    if (res.size() < qint64(sizeof h))
+        return {};
+    std::memcpy(&h, res.data(), sizeof h);
+    if (h.magic != PrebuiltHeader::kMagic || h.width <= 0 || h.height <= 0
+        || h.bytesPerLine < h.width || res.size() < qint64(sizeof h) + qint64(h.bytesPerLine) * h.height)
+        return {};
+    QImage img(res.data() + sizeof h, h.width, h.height, h.bytesPerLine,
+               static_cast<QImage::Format>(h.format));
+    img.setDevicePixelRatio(dpr);
+    return img;
+}
+
 } // namespace
 
 struct Pictures::Impl {
-    explicit Impl(qreal dpr) : context(dpr) {}
+    Impl(qreal dpr, bool usePrebuilt) : context(dpr), usePrebuilt(usePrebuilt) {}
 
-    // Each picture is painted once, when first asked for.
+    // Each picture is painted once, when first asked for, unless the program
+    // carries it ready-made.
     template <typename Paint>
     QPixmap cached(const QString& name, Paint paint)
     {
         auto it = pixmaps.find(name);
-        if (it == pixmaps.end())
-            it = pixmaps.insert(name, QPixmap::fromImage(paint()));
+        if (it == pixmaps.end()) {
+            QImage img = usePrebuilt ? prebuilt(name, context.dpr()) : QImage();
+            if (img.isNull())
+                img = paint();
+            it = pixmaps.insert(name, QPixmap::fromImage(img));
+        }
         return *it;
     }
 
     Context context;
+    bool usePrebuilt;
     QHash<QString, QPixmap> pixmaps;
 };
 
-Pictures::Pictures(qreal devicePixelRatio) : d(std::make_unique<Impl>(devicePixelRatio > 0 ? devicePixelRatio : 1.0)) {}
+Pictures::Pictures(qreal devicePixelRatio, bool usePrebuilt)
+    : d(std::make_unique<Impl>(devicePixelRatio > 0 ? devicePixelRatio : 1.0, usePrebuilt))
+{
+}
 Pictures::~Pictures() = default;
 
 qreal Pictures::devicePixelRatio() const { return d->context.dpr(); }
@@ -135,10 +173,37 @@ QIcon Pictures::appIcon() const
     // Small sizes come from the simplified icon figure, drawn afresh for
     // each size rather than scaled from the 30 x 30 picture.
     QIcon result;
-    Context c(1.0);
-    for (int size : {16, 22, 24, 30, 32, 48, 64, 128, 256})
-        result.addPixmap(QPixmap::fromImage(paintIcon(c, size)));
+    std::optional<Context> c;
+    for (int size : kAppIconSizes) {
+        QImage img = d->usePrebuilt ? prebuilt(QStringLiteral("appIcon %1").arg(size), 1.0) : QImage();
+        if (img.isNull()) {
+            if (!c)
+                c.emplace(1.0);
+            img = paintIcon(*c, size);
+        }
+        result.addPixmap(QPixmap::fromImage(img));
+    }
     return result;
+}
+
+QStringList Pictures::startupNames()
+{
+    QStringList n;
+    n << QStringLiteral("background") << QStringLiteral("icon") << QStringLiteral("gamblePanel");
+    for (int s = 0; s < kSymbolCount; ++s)
+        n << QString::fromLatin1(symbolName(static_cast<Symbol>(s)));
+    for (Face f : kFaces)
+        n << faceName(f) << faceName(f) + QStringLiteral(" disabled");
+    for (int i = 1; i <= 2 * kLines; ++i)
+        n << listName("linepics", i);
+    for (int size : kAppIconSizes)
+        n << QStringLiteral("appIcon %1").arg(size);
+    return n;
+}
+
+QString Pictures::prebuiltStem(const QString& name)
+{
+    return QString(name).replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
 QStringList Pictures::names() const
@@ -185,6 +250,10 @@ QPixmap Pictures::byName(const QString& name) const
         return paySchedule();
     if (name == QLatin1String("icon"))
         return icon();
+    if (name.startsWith(QLatin1String("appIcon "))) {
+        const int size = name.mid(8).toInt();
+        return appIcon().pixmap(QSize(size, size));
+    }
     if (name.startsWith(QLatin1String("reel")))
         return strip(name.mid(4).toInt());
     const qsizetype space = name.lastIndexOf(QLatin1Char(' '));

@@ -6,6 +6,15 @@
 
 #include "machine/reels.h"
 
+// The layout of a picture made when the program was built: this header,
+// then the rows of pixels as QImage holds them.
+struct PrebuiltHeader {
+    static constexpr quint32 kMagic = 0x494b4144;  // "DAKI"
+    quint32 magic = kMagic;
+    qint32 width = 0, height = 0, bytesPerLine = 0;
+    quint32 format = 0;  // QImage::Format
+};
+
 // Faces of the picture buttons, each with its lettering painted on.
 enum class Face {
     Play1, Play5, Play10, Play15, Play20, Coins,
@@ -18,7 +27,9 @@ enum class Face {
 // one device pixel ratio. Sizes below are in device-independent pixels.
 class Pictures {
 public:
-    explicit Pictures(qreal devicePixelRatio = 1.0);
+    // With usePrebuilt, pictures made when the program was built stand in for
+    // painting them at start-up, where the program carries them.
+    explicit Pictures(qreal devicePixelRatio = 1.0, bool usePrebuilt = true);
     ~Pictures();
     Pictures(const Pictures&) = delete;
     Pictures& operator=(const Pictures&) = delete;
@@ -38,6 +49,12 @@ public:
     QPixmap paySchedule() const;               // 450 x 340
     QPixmap icon() const;                      // 30 x 30
     QIcon appIcon() const;                     // the icon at every size
+
+    // The names of the pictures the machine window shows at once, which are
+    // worth making when the program is built.
+    static QStringList startupNames();
+    // The file stem a picture is carried under ("linepics 1" -> "linepics_1").
+    static QString prebuiltStem(const QString& name);
 
     // Every picture by name, for review and tests.
     QStringList names() const;

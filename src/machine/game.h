@@ -1,0 +1,35 @@
+#pragma once
+#include "art/pictures.h"
+#include "machine/dak.h"
+#include "machine/program.h"
+#include "platform/desktopdisplay.h"
+#include "platform/messagebox.h"
+#include "platform/pacer.h"
+#include "platform/qtsounddevice.h"
+#include "platform/randomsource.h"
+#include "platform/screeninfo.h"
+#include "platform/settingsstore.h"
+
+// The whole program on the desktop's real services: the settings store, the
+// sound, the random source, the pacer, the screen and the display, the shared
+// record, the pictures and the main window. Needs a QApplication.
+class Game {
+public:
+    Game();
+    dak& window() { return machine_; }
+    // Loads the main window; false when its start-up check ended the program.
+    bool start();
+
+private:
+    IniSettingsStore settings_;
+    QtSoundDevice sound_;  // outlives the window, which stops it when it closes
+    EngineRandomSource random_;
+    EventLoopPacer pacer_;
+    QtMessageBoxes messages_;
+    QtScreenInfo screen_;
+    DesktopDisplaySettings display_;
+    Platform platform_{settings_, sound_, random_, pacer_, messages_, screen_, display_};
+    Program program_;
+    Pictures pictures_;
+    dak machine_;
+};
