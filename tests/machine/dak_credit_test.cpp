@@ -4,17 +4,8 @@
 
 namespace {
 
-constexpr std::initializer_list<int> kLosing = {16, 15, 16, 21, 13};
 
-struct Credit : ::testing::Test {
-    MachineFixture m;
-    dak& w() { return *m.w; }
-    void SetUp() override
-    {
-        m.start();
-        m.activate();
-        m.tp.sound.clear();
-    }
+struct Credit : StartedMachine {
     bool panelShown() { return w().pannomoney->isVisible(); }
 };
 
@@ -58,7 +49,7 @@ TEST_F(Credit, FastMoneyAddsFiftyDollarsWithAClick)
 TEST_F(Credit, TheCreditCheckLetsAnEqualBetPass)
 {
     m.giveCredit(400);
-    m.scriptSpin(kLosing);
+    m.scriptSpin(stops::kLosing);
     m.click(w().play[6]);
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(m.program.player.gamesPlayed, 1);
@@ -85,7 +76,7 @@ TEST_F(Credit, RefusedBetKeepsItsBetForTheSpaceBar)
     // One press of the coins button covers the bet and takes the panel away.
     m.click(w().COINSIN);
     EXPECT_FALSE(panelShown());
-    m.scriptSpin(kLosing);
+    m.scriptSpin(stops::kLosing);
     m.tp.sound.clear();
     m.key(' ');
     EXPECT_EQ(m.tp.random.draws(), 5);
@@ -113,7 +104,7 @@ TEST_P(CreditButtonAfterRefusal, HidesThePanelAndSwitchesKeyPreviewOn)
     EXPECT_TRUE(w().keyPreview);
     EXPECT_EQ(m.program.player.bankCredit, fastMoney ? 5000 : 15);
     // 15 coins do not cover 20: the next press checks again.
-    m.scriptSpin(kLosing);
+    m.scriptSpin(stops::kLosing);
     m.click(w().play[1]);
     EXPECT_EQ(panelShown(), !fastMoney);
 }
@@ -129,7 +120,7 @@ TEST_P(FastMoneyDuringSpin, CoinsStayInTheCredit)
 {
     const int atPump = GetParam();
     m.giveCredit(100);
-    m.scriptSpin(kLosing);
+    m.scriptSpin(stops::kLosing);
     int pumps = 0;
     m.tp.pacer.onDoEvents = [&] {
         if (++pumps == atPump)

@@ -6,19 +6,10 @@
 
 namespace {
 
-constexpr std::initializer_list<int> kLineOneWins = {5, 19, 20, 5, 22};  // wins 5 at bet 1
 
 enum class Way { CloseBox, ExitMenu };
 
-struct Exit : ::testing::Test {
-    MachineFixture m;
-    dak& w() { return *m.w; }
-    void SetUp() override
-    {
-        m.start();
-        m.activate();
-        m.tp.sound.clear();
-    }
+struct Exit : StartedMachine {
     void leave(Way way)
     {
         if (way == Way::CloseBox) {
@@ -111,7 +102,7 @@ TEST_P(CloseDuringSpin, SavesTheRecordAndStopsTheSpin)
 {
     const CloseCase c = GetParam();
     m.giveCredit(100);
-    m.scriptSpin(kLineOneWins, 0.0);
+    m.scriptSpin(stops::kLineOne, 0.0);
     int seen = 0;
     qsizetype pausesAtClose = -1, requestsAtClose = -1;
     auto closeHere = [&] {

@@ -6,18 +6,13 @@
 
 namespace {
 
-constexpr std::initializer_list<int> kLosing = {16, 15, 16, 21, 13};
-
-struct Keys : ::testing::Test {
-    MachineFixture m;
-    dak& w() { return *m.w; }
+struct Keys : StartedMachine {
     void SetUp() override
     {
-        m.start();
-        m.activate();
+        StartedMachine::SetUp();
         m.giveCredit(1000);
         for (int spin = 0; spin < 8; ++spin)
-            m.tp.random.pushStops(kLosing);  // every spin loses
+            m.tp.random.pushStops(stops::kLosing);  // every spin loses
     }
     int spins() const { return m.program.player.gamesPlayed; }
     // A spin with the mouse that chooses the bet.

@@ -6,23 +6,7 @@
 
 namespace {
 
-// Stops chosen from the strips: a spin that pays nothing on any line, one
-// that pays a three-of-a-kind (5 coins a coin) on line 1 only, one that pays
-// 260 at a bet of 1 on 20 lines, and one with three Sphinx.
-constexpr std::initializer_list<int> kLosing = {16, 15, 16, 21, 13};
-constexpr std::initializer_list<int> kLineOneWins = {5, 19, 20, 5, 22};
-constexpr std::initializer_list<int> kBigWin = {20, 1, 9, 20, 16};
-constexpr std::initializer_list<int> kThreeSphinx = {1, 15, 1, 9, 8};
-
-struct Spin : ::testing::Test {
-    MachineFixture m;
-    dak& w() { return *m.w; }
-    void SetUp() override
-    {
-        m.start();
-        m.activate();
-        m.tp.sound.clear();
-    }
+struct Spin : StartedMachine {
     // The pauses the reel animation of the spin on show asks for.
     QList<int> animationPauses()
     {
@@ -52,7 +36,7 @@ struct Spin : ::testing::Test {
 TEST_F(Spin, LosingSpinTakesTheBetAndShowsNoWin)
 {
     m.giveCredit(100);
-    m.scriptSpin(kLosing);
+    m.scriptSpin(stops::kLosing);
     m.click(w().play[2]);  // bet 2 on 20 lines
     EXPECT_EQ(w().state.betPerLine, 2);
     EXPECT_EQ(m.program.player.bankCredit, 60);
@@ -74,7 +58,7 @@ TEST_F(Spin, LosingSpinTakesTheBetAndShowsNoWin)
     // The click, then a stop sound per reel and no win sound.
     EXPECT_EQ(m.clipsPlayed(), (QList<int>{119, 113, 113, 113, 113, 113}));
     EXPECT_EQ(m.tp.pacer.pauses, animationPauses());
-    EXPECT_EQ(m.stripTops(), offsetsOf(kLosing));
+    EXPECT_EQ(m.stripTops(), offsetsOf(stops::kLosing));
     for (int i = 1; i <= 6; ++i)
         EXPECT_TRUE(w().play[i]->isEnabled());
     for (int i = 1; i <= 5; ++i)
@@ -86,7 +70,7 @@ TEST_F(Spin, LosingSpinTakesTheBetAndShowsNoWin)
 TEST_F(Spin, WinningSpinBooksTheWinAndCountsItUp)
 {
     m.giveCredit(100);
-    m.scriptSpin(kLineOneWins, 0.0);
+    m.scriptSpin(stops::kLineOne, 0.0);
     m.click(w().play[1]);
     EXPECT_EQ(w().state.lastWin, 5);
     EXPECT_EQ(w().state.lineWon[1], 1);
@@ -119,8 +103,8 @@ TEST_F(Spin, SpinRejectedByThePayoutRuleLeavesNoTrace)
 {
     m.giveCredit(100);
     ASSERT_EQ(m.program.player.machinePay, 3);
-    m.scriptSpin(kBigWin, 0.5);       // 260 is above 38 and the draw gives 2: thrown away
-    m.scriptSpin(kLineOneWins, 0.9);  // 5 is not above 38: stands
+    m.scriptSpin(stops::kBigWin, 0.5);       // 260 is above 38 and the draw gives 2: thrown away
+    m.scriptSpin(stops::kLineOne, 0.9);  // 5 is not above 38: stands
     const auto designTops = m.stripTops();
     QList<std::array<std::int32_t, kReels + 1>> topsAtPumps;
     m.tp.pacer.onDoEvents = [&] { topsAtPumps.append(m.stripTops()); };
@@ -143,7 +127,7 @@ TEST_F(Spin, SpinRejectedByThePayoutRuleLeavesNoTrace)
     EXPECT_EQ(w().state.scatterCount, 1);
     EXPECT_FALSE(w().Timer2->isActive());
     // Only the spin on show moved the reels and sounded.
-    EXPECT_EQ(m.stripTops(), offsetsOf(kLineOneWins));
+    EXPECT_EQ(m.stripTops(), offsetsOf(stops::kLineOne));
     EXPECT_EQ(m.tp.pacer.pauses, animationPauses());
     EXPECT_EQ(m.clipsPlayed(), (QList<int>{119, 113, 113, 113, 113, 113, 109}));
     // Two resets of three pumps each and the pump before the animation all
@@ -156,7 +140,7 @@ TEST_F(Spin, SpinRejectedByThePayoutRuleLeavesNoTrace)
 TEST_F(Spin, FreeSpinTriggerHidesTheButtonsAndSwitchesTheSpaceBarOff)
 {
     m.giveCredit(100);
-    m.scriptSpin(kThreeSphinx, 0.0);  // wins 100: the payout rule's draw keeps it
+    m.scriptSpin(stops::kThreeSphinx, 0.0);  // wins 100: the payout rule's draw keeps it
     m.click(w().play[1]);
 
     EXPECT_EQ(w().state.freeSpinsAwarded, 16);
@@ -231,7 +215,7 @@ TEST_F(Spin, FewerLinesTakeASmallerBet)
 {
     m.giveCredit(100);
     m.click(w().payline[2]);  // 5 lines
-    m.scriptSpin(kLosing);
+    m.scriptSpin(stops::kLosing);
     m.click(w().play[3]);     // bet 3
     EXPECT_EQ(m.program.player.bankCredit, 85);
     EXPECT_EQ(w().LABLAST->text(), QStringLiteral("15"));

@@ -33,6 +33,7 @@
 #include "machine/paytable.h"
 #include "machine/settlement.h"
 #include "platform/randomsource.h"
+#include "plainpays.h"
 
 namespace {
 
@@ -54,80 +55,24 @@ struct LineSetting {
 };
 using Enumeration = std::array<LineSetting, kLineChoices.size()>;
 
-// What one line pays per coin for its five symbols: runs counted cell by cell
-// from reel 1, the Mask standing for every paying symbol, each symbol paid
-// when its run is at least as long as the run already paid on the line.
-int plainLinePay(const std::array<Symbol, kReels>& cells)
-{
-    int pay = 0, paidRun = 0;
-    for (Symbol sym : kPayOrder) {
-        int run = 0;
-        while (run < kReels && (cells[static_cast<size_t>(run)] == sym ||
-                                cells[static_cast<size_t>(run)] == Symbol::Mask))
-            ++run;
-        const int mult = payMultiplier(sym, run);
-        if (mult == 0 || (run < 5 && paidRun > run))
-            continue;
-        pay += mult;
-        paidRun = run;
-    }
-    return pay;
-}
-
 Enumeration enumerate()
 {
-    // A line's pay depends only on its five symbols: a code in base 12.
-    constexpr int kCodes = kSymbolCount * kSymbolCount * kSymbolCount * kSymbolCount * kSymbolCount;
-    std::vector<std::int32_t> payOfCode(kCodes);
-    for (int code = 0; code < kCodes; ++code) {
-        std::array<Symbol, kReels> cells{};
-        for (int r = 0, rest = code; r < kReels; ++r, rest /= kSymbolCount)
-            cells[static_cast<size_t>(r)] = static_cast<Symbol>(rest % kSymbolCount);
-        payOfCode[static_cast<size_t>(code)] = plainLinePay(cells);
-    }
-    // part[reel][stop][line]: the line's symbol on the reel at its place value.
-    std::array<std::array<std::array<std::int32_t, kLines + 1>, kStops + 1>, kReels + 1> part{};
-    std::array<std::array<int, kStops + 1>, kReels + 1> sphinx{};
-    for (int reel = 1, place = 1; reel <= kReels; ++reel, place *= kSymbolCount)
-        for (int stop = 1; stop <= kStops; ++stop) {
-            for (int line = 1; line <= kLines; ++line)
-                part[reel][stop][line] =
-                    place * static_cast<int>(visibleSymbol(reel, stop, linePattern(line, reel)));
-            for (Row row : {Row::Top, Row::Middle, Row::Bottom})
-                sphinx[reel][stop] += visibleSymbol(reel, stop, row) == Symbol::Sphinx;
-        }
-
     Enumeration e{};
-    std::array<std::int32_t, kLines + 1> c1{}, c2{}, c3{}, c4{};
-    for (int s1 = 1; s1 <= kStops; ++s1) {
-        for (int l = 1; l <= kLines; ++l) c1[l] = part[1][s1][l];
-        for (int s2 = 1; s2 <= kStops; ++s2) {
-            for (int l = 1; l <= kLines; ++l) c2[l] = c1[l] + part[2][s2][l];
-            for (int s3 = 1; s3 <= kStops; ++s3) {
-                for (int l = 1; l <= kLines; ++l) c3[l] = c2[l] + part[3][s3][l];
-                for (int s4 = 1; s4 <= kStops; ++s4) {
-                    for (int l = 1; l <= kLines; ++l) c4[l] = c3[l] + part[4][s4][l];
-                    const int sphinx4 = sphinx[1][s1] + sphinx[2][s2] + sphinx[3][s3] + sphinx[4][s4];
-                    for (int s5 = 1; s5 <= kStops; ++s5) {
-                        const int count = sphinx4 + sphinx[5][s5];
-                        std::int64_t linesWin = 0;
-                        size_t choice = 0;
-                        for (int l = 1; l <= kLines; ++l) {
-                            linesWin += payOfCode[static_cast<size_t>(c4[l] + part[5][s5][l])];
-                            if (l != kLineChoices[choice])
-                                continue;
-                            const std::int64_t win = linesWin + std::int64_t{scatterMultiplier(count)} * l;
-                            Sums& sums = aboveThreshold(win, l) ? e[choice].risky : e[choice].kept;
-                            ++sums.count;
-                            sums.win += win;
-                            sums.triggers += count >= 3;
-                            ++choice;
-                        }
-                    }
-                }
-            }
+    plain::forEachOutcome([&](const std::array<std::int32_t, kLines + 1>& pays, int sphinx) {
+        std::int64_t linesWin = 0;
+        size_t choice = 0;
+        for (int l = 1; l <= kLines; ++l) {
+            linesWin += pays[l];
+            if (l != kLineChoices[choice])
+                continue;
+            const std::int64_t win = linesWin + std::int64_t{scatterMultiplier(sphinx)} * l;
+            Sums& sums = aboveThreshold(win, l) ? e[choice].risky : e[choice].kept;
+            ++sums.count;
+            sums.win += win;
+            sums.triggers += sphinx >= 3;
+            ++choice;
         }
-    }
+    });
     return e;
 }
 

@@ -5,6 +5,7 @@
 // slip in either table shows up as a disagreement.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "machine/reels.h"
 
@@ -95,6 +96,63 @@ inline SpinPay spinPay(const Stops& stops, int betPerLine, int linesPlayed)
         result.winLength[static_cast<size_t>(line)] = static_cast<std::int16_t>(lp.winLength);
     }
     return result;
+}
+
+// Visits every one of the 22^5 stop combinations: visit(pays, sphinx) gets
+// each line's pay per coin (pays[1..20]) and the number of Sphinx shown.
+template <class Visit>
+void forEachOutcome(Visit&& visit)
+{
+    // A line's pay depends only on its five symbols: evaluate each symbol
+    // combination once (a code in base 12), then look it up per outcome.
+    constexpr int kCodes = kSymbolCount * kSymbolCount * kSymbolCount * kSymbolCount * kSymbolCount;
+    std::vector<std::int32_t> payOfCode(kCodes);
+    for (int code = 0; code < kCodes; ++code) {
+        LineCells cells{};
+        int rest = code;
+        for (auto& cell : cells) {
+            cell = static_cast<Symbol>(rest % kSymbolCount);
+            rest /= kSymbolCount;
+        }
+        payOfCode[static_cast<size_t>(code)] = linePay(cells).pay;
+    }
+
+    // part[reel][stop][line]: the line's symbol on that reel times the reel's
+    // place value in the code.
+    std::array<std::array<std::array<std::int32_t, kLines + 1>, kStops + 1>, kReels + 1> part{};
+    std::array<std::array<int, kStops + 1>, kReels + 1> sphinxes{};
+    int place = 1;
+    for (int reel = 1; reel <= kReels; ++reel, place *= kSymbolCount)
+        for (int stop = 1; stop <= kStops; ++stop) {
+            Stops stops{};
+            stops.fill(1);
+            stops[reel] = stop;
+            for (int line = 1; line <= kLines; ++line)
+                part[reel][stop][line] = place * static_cast<int>(cellsOfLine(stops, line)[reel - 1]);
+            for (int row = 0; row < 3; ++row)
+                sphinxes[reel][stop] += reelStrip(reel, stop + row) == Symbol::Sphinx;
+        }
+
+    std::array<std::int32_t, kLines + 1> c1{}, c2{}, c3{}, c4{}, pays{};
+    for (int s1 = 1; s1 <= kStops; ++s1) {
+        for (int l = 1; l <= kLines; ++l) c1[l] = part[1][s1][l];
+        for (int s2 = 1; s2 <= kStops; ++s2) {
+            for (int l = 1; l <= kLines; ++l) c2[l] = c1[l] + part[2][s2][l];
+            for (int s3 = 1; s3 <= kStops; ++s3) {
+                for (int l = 1; l <= kLines; ++l) c3[l] = c2[l] + part[3][s3][l];
+                for (int s4 = 1; s4 <= kStops; ++s4) {
+                    for (int l = 1; l <= kLines; ++l) c4[l] = c3[l] + part[4][s4][l];
+                    const int sphinx4 = sphinxes[1][s1] + sphinxes[2][s2] + sphinxes[3][s3] +
+                                        sphinxes[4][s4];
+                    for (int s5 = 1; s5 <= kStops; ++s5) {
+                        for (int l = 1; l <= kLines; ++l)
+                            pays[l] = payOfCode[static_cast<size_t>(c4[l] + part[5][s5][l])];
+                        visit(pays, sphinx4 + sphinxes[5][s5]);
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace plain

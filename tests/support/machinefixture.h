@@ -1,5 +1,7 @@
 #pragma once
 #include <QList>
+#include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -45,4 +47,28 @@ public:
     QString stored(int slot, const QString& key) const;
     // Top of each reel's strip, twips; element 0 unused.
     std::array<std::int32_t, kReels + 1> stripTops() const;
+};
+
+// Reel stops chosen from the strips, for a bet of 1 on 20 lines.
+namespace stops {
+// Nothing on any line, no sphinx, no mask.
+inline constexpr std::initializer_list<int> kLosing = {16, 15, 16, 21, 13};
+// A run of 3 on line 1 only (cells 2, 5, 8), 5 coins; one sphinx (cell 10).
+inline constexpr std::initializer_list<int> kLineOne = {5, 19, 20, 5, 22};
+// 260 coins on nine lines: above the payout rule's threshold.
+inline constexpr std::initializer_list<int> kBigWin = {20, 1, 9, 20, 16};
+// Three sphinxes: the free-spin trigger.
+inline constexpr std::initializer_list<int> kThreeSphinx = {1, 15, 1, 9, 8};
+} // namespace stops
+
+// A test of the machine once started, its start-up sound forgotten.
+struct StartedMachine : ::testing::Test {
+    MachineFixture m;
+    dak& w() { return *m.w; }
+    void SetUp() override
+    {
+        m.start();
+        m.activate();
+        m.tp.sound.clear();
+    }
 };

@@ -11,12 +11,8 @@
 #include "winshow/symbolanimations.h"
 #include "winshow/winlinedisplay.h"
 
-// Reel stops chosen from the strips, for a bet of 1 on 20 lines.
+// More reel stops for the win presentation (see the fixture for the others).
 namespace stops {
-// Nothing on any line, no sphinx, no mask.
-constexpr std::initializer_list<int> kLosing = {16, 15, 16, 21, 13};
-// A run of 3 on line 1 only (cells 2, 5, 8); one sphinx (cell 10).
-constexpr std::initializer_list<int> kLineOne = {5, 19, 20, 5, 22};
 // Runs of 3 on lines 1 and 18; the mask in cell 2 lies in line 1's run.
 constexpr std::initializer_list<int> kLinesOneAndEighteen = {20, 3, 2, 6, 20};
 // A scarab run of 2 on line 18 only (cells 1, 4).
