@@ -70,6 +70,9 @@ public:
     void Form_Load();
     void Form_QueryUnload();
     bool ended() const { return ended_; }
+    // A bet press is running its spin: from the lock of the machine's buttons
+    // until they are given back.
+    bool spinning() const { return spinDepth_ > 0; }
 
     // Window availability: whether the window takes input.
     void setAvailable(bool available);
@@ -125,4 +128,5 @@ private:
     void savePlayer();
 
     bool ended_ = false;
+    int spinDepth_ = 0;
 };

@@ -24,6 +24,12 @@ void dak::play_Click(int index)
         }
     }
 
+    ++spinDepth_;
+    const struct SpinEnds {
+        int& depth;
+        ~SpinEnds() { --depth; }
+    } spinEnds{spinDepth_};
+
     COINSIN->setEnabled(false);
     for (int i = 1; i <= 6; ++i)
         play[static_cast<size_t>(i)]->setEnabled(false);

@@ -225,3 +225,22 @@ TEST_F(Spin, FewerLinesTakeASmallerBet)
     for (int k = 1; k <= kLines; ++k)
         EXPECT_EQ(w().l[k]->pixmap().toImage(), w().linepics.picture(k).toImage()) << k;
 }
+
+TEST_F(Spin, IsUnderWayFromTheBetPressUntilTheButtonsAreBack)
+{
+    m.giveCredit(100);
+    m.scriptSpin(stops::kLosing);
+    QList<bool> seen;
+    m.tp.pacer.onDoEvents = [&] { seen.append(w().spinning()); };
+    EXPECT_FALSE(w().spinning());
+    m.click(w().play[1]);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_FALSE(seen.contains(false));
+    EXPECT_FALSE(w().spinning());
+    // A press refused for lack of credit starts nothing.
+    m.giveCredit(0);
+    seen.clear();
+    m.click(w().play[1]);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_FALSE(w().spinning());
+}
