@@ -2,7 +2,7 @@
 # build, the tests and the game need, when any is missing.
 DAK_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libxkbcommon-dev libxrandr-dev
+  qt6-base-dev qt6-svg-dev libpulse-dev libqt6svg6 libxkbcommon-dev libxrandr-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core
 )

@@ -45,8 +45,10 @@ void Game::atProcessExit()
 {
     // Only while the game is still running: the toolkit called exit() from
     // inside the event loop, and no orderly exit has run.
-    if (liveGame)
+    if (liveGame) {
         liveGame->machine_.saveAtForcedEnd();
+        liveGame->sound_.shutdown();
+    }
 }
 
 bool Game::start()

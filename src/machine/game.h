@@ -6,7 +6,7 @@
 #include "platform/exitsignals.h"
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
-#include "platform/qtsounddevice.h"
+#include "platform/pulsesounddevice.h"
 #include "platform/randomsource.h"
 #include "platform/screeninfo.h"
 #include "platform/settingsstore.h"
@@ -32,7 +32,7 @@ private:
     static void atProcessExit();
 
     IniSettingsStore settings_;
-    QtSoundDevice sound_;  // outlives the window, which stops it when it closes
+    PulseSoundDevice sound_;  // outlives the window, which stops it when it closes
     EngineRandomSource random_;
     EventLoopPacer pacer_;
     QtMessageBoxes messages_;
