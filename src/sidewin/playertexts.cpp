@@ -1,7 +1,6 @@
 #include "sidewin/playertexts.h"
 
 #include <QTextBoundaryFinder>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -31,11 +30,17 @@ QString words(int line, const char* LineWords::*form)
 
 } // namespace
 
-std::optional<double> percentReturned(std::int32_t totalWon, std::int32_t totalWagered)
+std::optional<std::int64_t> percentReturned(std::int32_t totalWon, std::int32_t totalWagered)
 {
     if (totalWagered == 0)
         return std::nullopt;
-    return std::floor(static_cast<double>(totalWon) / static_cast<double>(totalWagered) * 100.0);
+    // In whole numbers: dividing first in floating point lands just below
+    // the whole number for 29 of 50 and shows 57 instead of 58.
+    const std::int64_t scaled = std::int64_t{totalWon} * 100;
+    std::int64_t q = scaled / totalWagered;
+    if (scaled % totalWagered != 0 && (scaled < 0) != (totalWagered < 0))
+        --q;
+    return q;
 }
 
 StatTexts statisticsLines(const PlayerRecord& r, TextWriter who)
@@ -62,7 +67,7 @@ StatTexts statisticsLines(const PlayerRecord& r, TextWriter who)
         // The delete shows the percentage's words with no number.
         out[kReturnedLine] = words(kReturnedLine, &LineWords::played);
     } else if (const auto percent = percentReturned(r.totalWon, r.totalWagered)) {
-        out[kReturnedLine] = words(kReturnedLine, &LineWords::played) + QString::number(*percent, 'f', 0);
+        out[kReturnedLine] = words(kReturnedLine, &LineWords::played) + QString::number(*percent);
     }
     value(kInvestedLine, r.amountInvested);
     return out;

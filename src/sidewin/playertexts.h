@@ -23,9 +23,9 @@ using StatTexts = std::array<std::optional<QString>, kStatLines>;
 // the one it had.
 StatTexts statisticsLines(const PlayerRecord& record, TextWriter who);
 
-// The percentage returned to the player, the whole part of won / wagered x 100;
-// none when nothing was wagered.
-std::optional<double> percentReturned(std::int32_t totalWon, std::int32_t totalWagered);
+// The percentage returned to the player, the largest whole number not above
+// won / wagered x 100; none when nothing was wagered.
+std::optional<std::int64_t> percentReturned(std::int32_t totalWon, std::int32_t totalWagered);
 
 // The name label: its words by writer, then the name in upper case.
 QString nameLabel(const QString& name, std::int32_t gamesPlayed, TextWriter who);

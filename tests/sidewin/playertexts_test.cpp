@@ -88,12 +88,16 @@ TEST(StatisticsLines, PercentReturnedIsTheWholePartBelow)
 {
     struct Case {
         std::int32_t won, wagered;
-        std::optional<double> percent;
+        std::optional<std::int64_t> percent;
     };
     const Case cases[] = {
         {95, 100, 95}, {96, 97, 98}, {1, 3, 33}, {2, 3, 66}, {0, 50, 0},
+        // Exact where a division in floating point falls just short.
+        {29, 50, 58}, {23, 20, 115}, {57, 25, 228}, {69, 30, 230},
         {-1, 1000, -1},  // below zero the whole part lies further down
-        {kInt32Max, 1, 214748364700.0}, {5, 0, std::nullopt}, {0, 0, std::nullopt},
+        {-300, 100, -300}, {1, -3, -34},
+        {kInt32Max, 1, 214748364700}, {kInt32Min, 1, -214748364800},
+        {5, 0, std::nullopt}, {0, 0, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(percentReturned(c.won, c.wagered), c.percent) << c.won << " of " << c.wagered;
