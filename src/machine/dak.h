@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -16,6 +17,8 @@ class ReelWindow;
 class WinLineDisplay;
 class SymbolAnimations;
 class QAction;
+class aboutdak;
+class dakpays;
 
 // The main window: the machine itself. Controls and handlers carry the
 // names the rest of the program knows them by; arrays keep element 0 unused.
@@ -60,8 +63,11 @@ public:
     std::unique_ptr<WinLineDisplay> winLines;
     std::unique_ptr<SymbolAnimations> animations;
 
-    // Side windows opened from the menu; empty until they are provided.
-    std::function<void()> showAboutBox, showPayTable, loadOptions;
+    // The options window, opened from the menu; empty until it is provided.
+    std::function<void()> loadOptions;
+    // The side windows while they are loaded, else null.
+    aboutdak* aboutBox() const;
+    dakpays* payTable() const;
     // Ends the application's event loops (tests put their own in).
     std::function<void()> quitApplication;
 
@@ -129,4 +135,6 @@ private:
 
     bool ended_ = false;
     int spinDepth_ = 0;
+    QPointer<aboutdak> aboutBox_;
+    QPointer<dakpays> payTable_;
 };

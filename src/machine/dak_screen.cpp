@@ -9,6 +9,8 @@
 #include "machine/reelwindow.h"
 #include "platform/pacer.h"
 #include "platform/twips.h"
+#include "sidewin/aboutdak.h"
+#include "sidewin/dakpays.h"
 #include "winshow/symbolanimations.h"
 #include "winshow/winlinedisplay.h"
 
@@ -56,6 +58,8 @@ dak::dak(Program& program_, Platform& platform_, const Pictures& pictures_, QWid
 dak::~dak()
 {
     qApp->removeEventFilter(this);
+    delete aboutBox_.data();
+    delete payTable_.data();
 }
 
 void dak::buildMenus()

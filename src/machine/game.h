@@ -9,6 +9,7 @@
 #include "platform/randomsource.h"
 #include "platform/screeninfo.h"
 #include "platform/settingsstore.h"
+#include "platform/shell.h"
 
 // The whole program on the desktop's real services: the settings store, the
 // sound, the random source, the pacer, the screen and the display, the shared
@@ -28,7 +29,8 @@ private:
     QtMessageBoxes messages_;
     QtScreenInfo screen_;
     DesktopDisplaySettings display_;
-    Platform platform_{settings_, sound_, random_, pacer_, messages_, screen_, display_};
+    DesktopShell shell_;
+    Platform platform_{settings_, sound_, random_, pacer_, messages_, screen_, display_, shell_};
     Program program_;
     Pictures pictures_;
     dak machine_;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "machine/moneytext.h"
+#include "sidewin/aboutdak.h"
+#include "sidewin/dakpays.h"
 #include "support/machinefixture.h"
 
 namespace {
@@ -325,9 +327,7 @@ TEST_F(FreeSpins, FeatureWhoseFreeSpinsWinNothingPaysTheTriggerAtTakeWin)
 
 TEST_F(FreeSpins, MenuCommandsAreRefusedUntilTakeWin)
 {
-    int abouts = 0, payTables = 0, options = 0;
-    w().showAboutBox = [&] { ++abouts; };
-    w().showPayTable = [&] { ++payTables; };
+    int options = 0;
     w().loadOptions = [&] { ++options; };
 
     auto expectRefused = [&] {
@@ -337,7 +337,9 @@ TEST_F(FreeSpins, MenuCommandsAreRefusedUntilTakeWin)
         w().mnuabout_Click();
         w().mnuptble_Click();
         w().mnuplayer_Click();
-        EXPECT_EQ(abouts + payTables + options, 0);
+        EXPECT_EQ(w().aboutBox(), nullptr);
+        EXPECT_EQ(w().payTable(), nullptr);
+        EXPECT_EQ(options, 0);
         EXPECT_TRUE(m.clipsPlayed().isEmpty()) << "no click";
         EXPECT_TRUE(w().pannomoney->isVisibleTo(w().client));
         EXPECT_TRUE(w().doublebutton->isEnabled());
@@ -362,11 +364,13 @@ TEST_F(FreeSpins, MenuCommandsAreRefusedUntilTakeWin)
     w().takewin_Click();
     m.tp.sound.clear();
     w().mnuabout_Click();
-    EXPECT_EQ(abouts, 1);
+    ASSERT_NE(w().aboutBox(), nullptr);
+    EXPECT_TRUE(w().aboutBox()->isVisible());
     EXPECT_TRUE(m.clipsPlayed().isEmpty());
     w().pannomoney->setVisible(true);
     w().mnuptble_Click();
-    EXPECT_EQ(payTables, 1);
+    ASSERT_NE(w().payTable(), nullptr);
+    EXPECT_TRUE(w().payTable()->isVisible());
     EXPECT_EQ(m.clipsPlayed(), QList<int>{119});
     EXPECT_FALSE(w().pannomoney->isVisibleTo(w().client));
     EXPECT_FALSE(w().available());
