@@ -78,6 +78,9 @@ aboutdak::aboutdak(dak& main) : main_(main)
     QPalette blue = Label2->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label2->setPalette(blue);
+    // Our stand-in for its face runs a little wider than the original: the
+    // label grows to its text, into the gap before the link button.
+    Label2->resize(qMax(Label2->width(), Label2->sizeHint().width()), Label2->height());
 
     cmdquovel = new SSCommand(this);
     cmdquovel->setGeometry(twipsRect(2400, 960, 2715, 333));
