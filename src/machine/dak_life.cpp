@@ -127,10 +127,13 @@ dakpays* dak::payTable() const
 
 namespace {
 
+// Shows a side window, in front again when it was already shown.
 void showAgain(QWidget& window)
 {
+    const bool shown = window.isVisible();
     window.show();
-    window.raise();
+    if (shown)
+        window.raise();
     window.activateWindow();
 }
 
