@@ -15,6 +15,7 @@ class Pictures;
 class ReelWindow;
 class WinLineDisplay;
 class SymbolAnimations;
+class Gamble;
 class QAction;
 
 // The main window: the machine itself. Controls and handlers carry the
@@ -59,6 +60,7 @@ public:
     // Subsystems working on this window.
     std::unique_ptr<WinLineDisplay> winLines;
     std::unique_ptr<SymbolAnimations> animations;
+    std::unique_ptr<Gamble> gamble;
 
     // Side windows opened from the menu; empty until they are provided.
     std::function<void()> showAboutBox, showPayTable, loadOptions;
