@@ -1,5 +1,8 @@
 #include "gamble/gamble.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "art/pictures.h"
 #include "machine/dak.h"
 #include "machine/moneytext.h"
@@ -339,11 +342,17 @@ void Gamble::lockBets()
 
 void Gamble::slideBanner(QLabel* banner)
 {
+    // Each frame keeps to its time from the start of the slide, so frames
+    // that end late do not add up; each still gets a pause to be painted in.
+    const double start = w.platform.pacer.clockMs();
     for (int frame = 0; frame <= kSlideFrames; ++frame) {
         banner->setVisible(true);
         banner->move(twipsRect(kBannerLeft, bannerTop(frame), 2250, 450).topLeft());
-        if (frame < kSlideFrames)
-            w.platform.pacer.pause(kSlideFrameMs);
+        if (frame == kSlideFrames)
+            break;
+        const double due = start + (frame + 1) * double{kSlideFrameMs};
+        const double left = std::ceil(due - w.platform.pacer.clockMs());
+        w.platform.pacer.pause(static_cast<int>(std::clamp(left, 1.0, double{kSlideFrameMs})));
     }
 }
 

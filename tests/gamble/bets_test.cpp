@@ -139,6 +139,27 @@ TEST_F(Bets, BannerSlidesDownAsFramesThroughThePacer)
     EXPECT_LE(Gamble::kSlideFrames * Gamble::kSlideFrameMs, 1200);
 }
 
+// A frame that ends late shortens the pauses after it, so the slide keeps
+// its time; every frame still pauses to be painted.
+TEST_F(Bets, BannerSlideKeepsItsTimetableWhenFramesRunLate)
+{
+    m.tp.pacer.onPause = [&](int) {
+        const auto n = m.tp.pacer.pauses.size();
+        if (n == 10)
+            m.tp.pacer.passTime(5);
+        if (n == 20)
+            m.tp.pacer.passTime(47);
+    };
+    press(g().betred, gamble::Hearts);
+    QList<int> expected(Gamble::kSlideFrames, Gamble::kSlideFrameMs);
+    expected[10] = 15;
+    expected[20] = 1;
+    expected[21] = 1;
+    expected[22] = 11;
+    EXPECT_EQ(m.tp.pacer.pauses, expected);
+    EXPECT_EQ(g().gamblewin->geometry(), at(700, 4800, 2250, 450));
+}
+
 TEST_F(Bets, AMissForfeitsTheStakeAndClosesAfterThreeSeconds)
 {
     const PlayerRecord before = player();
