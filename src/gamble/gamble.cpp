@@ -155,19 +155,18 @@ void Gamble::doublebutton_Click()
     for (int i = 1; i <= 6; ++i)
         w.play[static_cast<size_t>(i)]->setEnabled(false);
 
+    // The stake leaves the credit here and is shown out of it below; a stake
+    // the credit could not give is not staked.
     MachineState& s = w.state;
-    s.atRisk = gamble::openingStake(s.lastWin, s.pendingGambleWin);
+    s.atRisk = gamble::takeStake(w.program.player.bankCredit,
+                                 gamble::openingStake(s.lastWin, s.pendingGambleWin));
     s.pendingGambleWin = 0;
+    stakeAtOpening_ = s.atRisk;
     w.LABWIN->setCaption(QString::number(s.atRisk));
     w.lblwin->setCaption(dollars(s.atRisk));
-    risklab->setCaption(kAtRisk + QString::number(s.atRisk));
     lblblackred->setVisible(true);
     lblsuit->setVisible(true);
-    lblblackred->setCaption(kColourWin + QString::number(gamble::winIfHit(s.atRisk, 2)));
-    lblsuit->setCaption(kSuitWin + QString::number(gamble::winIfHit(s.atRisk, 4)));
-    // A stake the credit cannot give is not staked.
-    s.atRisk = gamble::takeStake(w.program.player.bankCredit, s.atRisk);
-    stakeAtOpening_ = s.atRisk;
+    showStake();
     w.showCredit();
     offerBets();
     w.keyPreview = false;
@@ -271,7 +270,9 @@ void Gamble::onMiss(const BetRule& rule)
 
 void Gamble::cancelbet_Click()
 {
-    if (phase_ != Phase::Open)
+    // Never collect into a credit that could not hold the stake: it would be
+    // lost. The button is not offered then.
+    if (phase_ != Phase::Open || !gamble::canPay(w.program.player.bankCredit, w.state.atRisk, 1))
         return;
     phase_ = Phase::Closed;
 

@@ -201,11 +201,16 @@ TEST_F(Bets, AMissForfeitsTheStakeAndClosesAfterThreeSeconds)
     EXPECT_FALSE(w().doublebutton->isEnabled());
     EXPECT_TRUE(w().keyPreview);
 
-    // The machine plays again: the next spin clears the lost stake.
-    m.scriptSpin(stops::kLosing, 0.0);
-    m.click(w().play[1]);
+    // The machine plays again: the next spin clears the lost stake, and the
+    // next gamble offers every bet again.
+    winOneHundredFifty(850);
     EXPECT_EQ(s().atRisk, 0);
-    EXPECT_EQ(player().bankCredit, 850 - 15);
+    open();
+    EXPECT_EQ(offered(), (std::array<bool, 7>{true, true, true, true, true, true, true}));
+    EXPECT_TRUE(showsCard(g().piccardholder, 5));
+    EXPECT_TRUE(shown(g().lblblackred));
+    EXPECT_TRUE(shown(g().lblsuit));
+    EXPECT_FALSE(shown(g().gamblelose));
 }
 
 TEST_F(Bets, HistoryStripCarriesOnIntoTheNextGamble)
