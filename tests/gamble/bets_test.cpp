@@ -1,5 +1,9 @@
 // Colour and suit bets on the real panel: the card, the stake, the sounds,
 // the banners, a miss and its close, and the history strip across gambles.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "gamblefixture.h"
 
 namespace {

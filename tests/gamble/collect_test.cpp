@@ -1,5 +1,9 @@
 // The gamble's take-win: the stake back into the credit, the gain into the
 // total won, the machine unlocked.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "gamblefixture.h"
 
 namespace {
