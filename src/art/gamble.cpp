@@ -195,7 +195,9 @@ QImage paintJoker(Context& c)
             QPolygonF d{centre + QPointF(0, -h / 2), centre + QPointF(w / 2, 0), centre + QPointF(0, h / 2),
                         centre + QPointF(-w / 2, 0)};
             p.setPen(QPen(QColor(255, 240, 200, 120), 0.6));
-            p.setBrush(colours[(n++ * 7 + row * 3) % 6]);
+            // The first row lies above the card (row -1): keep the index
+            // within the table for negative sums too.
+            p.setBrush(colours[((n++ * 7 + row * 3) % 6 + 6) % 6]);
             p.drawPolygon(d);
         }
     }

@@ -16,6 +16,7 @@ class Pictures;
 class ReelWindow;
 class WinLineDisplay;
 class SymbolAnimations;
+class Gamble;
 class QAction;
 class frmdakoptions;
 class aboutdak;
@@ -63,6 +64,7 @@ public:
     // Subsystems working on this window.
     std::unique_ptr<WinLineDisplay> winLines;
     std::unique_ptr<SymbolAnimations> animations;
+    std::unique_ptr<Gamble> gamble;
 
     // The side windows while they are open, else null; each opens fresh.
     frmdakoptions* optionsWindow() const;

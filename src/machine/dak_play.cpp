@@ -1,4 +1,5 @@
 // Bets, lines, the space bar and the credit buttons.
+#include "gamble/gamble.h"
 #include "machine/dak.h"
 #include "machine/money.h"
 #include "machine/moneytext.h"
@@ -8,6 +9,10 @@
 
 void dak::play_Click(int index)
 {
+    // The stake is out of the credit while the gamble is open: a spin would
+    // clear it.
+    if (gamble->isOpen())
+        return;
     if (!state.freeSpinMode()) {
         playClick();
         state.pendingGambleWin = 0;
@@ -111,9 +116,11 @@ void dak::btnfastmoney_Click()
     if (state.freeSpinMode())
         return;
     playClick();
-    checkedAdd(program.player.bankCredit, 5000);
+    if (gamble->roomFor(5000))
+        checkedAdd(program.player.bankCredit, 5000);
     pannomoney->setVisible(false);
     checkedAdd(program.player.amountInvested, 5000);
     showCredit();
+    gamble->creditChanged();
     keyPreview = true;
 }

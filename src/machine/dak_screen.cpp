@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "art/pictures.h"
+#include "gamble/gamble.h"
 #include "machine/dak.h"
 #include "machine/reelwindow.h"
 #include "platform/pacer.h"
@@ -216,6 +217,7 @@ void dak::buildScreen()
 
     winLines = std::make_unique<WinLineDisplay>(*this);
     animations = std::make_unique<SymbolAnimations>(*this);
+    gamble = std::make_unique<Gamble>(*this);
 }
 
 void dak::buildTimers()

@@ -27,6 +27,12 @@ void Pacer::doEvents()
     unwindIfEnding();
 }
 
+double Pacer::clockMs() const
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
 void Pacer::endProgram()
 {
     ending_ = true;

@@ -15,6 +15,10 @@ public:
     void pause(int ms);
     void doEvents();
 
+    // A steady clock in milliseconds, for animations that keep to a
+    // timetable: a frame that ends late shortens the next pause.
+    virtual double clockMs() const;
+
     // From now on every pause() and doEvents() unwinds its handler.
     void endProgram();
     bool ending() const { return ending_; }

@@ -24,6 +24,16 @@ TEST(EventLoopPacer, PauseLastsItsTimeWhileTimersGoOn)
     EXPECT_GT(ticks, 0);
 }
 
+TEST(EventLoopPacer, ClockRunsWithRealTime)
+{
+    EventLoopPacer pacer;
+    const double before = pacer.clockMs();
+    pacer.pause(20);
+    const double after = pacer.clockMs();
+    EXPECT_GE(after - before, 20.0);
+    EXPECT_LT(after - before, 5000.0);
+}
+
 TEST(EventLoopPacer, DoEventsRunsWhatIsPending)
 {
     EventLoopPacer pacer;

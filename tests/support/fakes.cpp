@@ -23,6 +23,7 @@ double ScriptedRandom::uniform()
 void VirtualPacer::waitFor(int ms)
 {
     totalPaused += ms;
+    clock_ += ms;
     pauses.append(ms);
     if (onPause)
         onPause(ms);

@@ -42,10 +42,16 @@ public:
     int eventPumps = 0;
     std::function<void()> onDoEvents;
     std::function<void(int)> onPause;
+    // Time passes by the pauses, and by what a test lets pass besides.
+    double clockMs() const override { return static_cast<double>(clock_); }
+    void passTime(int ms) { clock_ += ms; }
 
 protected:
     void waitFor(int ms) override;
     void pumpEvents() override;
+
+private:
+    std::int64_t clock_ = 0;
 };
 
 // Remembers every request instead of playing it.
