@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +21,7 @@
 
 #include "machine/playerrecord.h"
 #include "platform/settingsstore.h"
+#include "support/capturedstderr.h"
 #include "support/fakes.h"
 #include "writerrecord.h"
 
@@ -82,33 +82,6 @@ public:
 private:
     const char* name_;
     std::optional<QByteArray> old_;
-};
-
-// Standard error of this process goes to a file for the life of the object.
-class CapturedStderr {
-public:
-    CapturedStderr()
-    {
-        file_.open();
-        std::fflush(stderr);
-        saved_ = dup(2);
-        dup2(file_.handle(), 2);
-    }
-    ~CapturedStderr()
-    {
-        std::fflush(stderr);
-        dup2(saved_, 2);
-        close(saved_);
-    }
-    QByteArray text()
-    {
-        std::fflush(stderr);
-        return readAll(file_.fileName());
-    }
-
-private:
-    QTemporaryFile file_;
-    int saved_ = -1;
 };
 
 QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
