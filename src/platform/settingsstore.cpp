@@ -239,7 +239,7 @@ QString replacedFile(const QString& file)
     return target.isEmpty() ? info.symLinkTarget() : target;
 }
 
-// Removes the staging folder when the save is over, however it went.
+// Removes the staging folder once the save is over, however it went.
 struct StagingFolder {
     QString path;
     ~StagingFolder() { QDir(path).removeRecursively(); }
@@ -329,9 +329,9 @@ std::optional<SaveFailure> IniSettingsStore::save(const QString& app, const QStr
         if (auto kept = keepDamagedCopy(target, old))
             return kept;
 
-    const StagingFolder staging{stagingFolder(target)};
-    if (mkdir(nativePath(staging.path).constData(), 0700) != 0)
+    if (mkdir(nativePath(stagingFolder(target)).constData(), 0700) != 0)
         return failure(target, errno);
+    const StagingFolder staging{stagingFolder(target)};
     // Names never used before in this process: QSettings keeps what it read
     // of a file by its name, and trusts that while size and time look the same.
     static int saves = 0;
