@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStringDecoder>
 #include <cerrno>
@@ -213,11 +212,14 @@ void clearLeftovers(const QString& file)
 {
     QDir(stagingFolder(file)).removeRecursively();
     const QFileInfo info(file);
-    static const QRegularExpression lockName(QStringLiteral("^\\.lock(\\.rmlock)*$"));
-    for (const QString& name :
-         info.absoluteDir().entryList({info.fileName() + QStringLiteral(".lock*")},
-                                      QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!lockName.match(name.mid(info.fileName().size())).hasMatch())
+    const QString lock = info.fileName() + QStringLiteral(".lock");
+    for (const QString& name : info.absoluteDir().entryList({lock + QLatin1Char('*')},
+                                                            QDir::Files | QDir::Hidden | QDir::System)) {
+        // <file>.lock followed by nothing but .rmlock, any number of times.
+        QStringView rest = QStringView(name).mid(lock.size());
+        while (rest.startsWith(u".rmlock"))
+            rest = rest.mid(7);
+        if (!rest.isEmpty())
             continue;
         const QByteArray path = nativePath(info.absoluteDir().filePath(name));
         const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);

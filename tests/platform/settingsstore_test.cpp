@@ -467,9 +467,13 @@ TEST(SettingsStore, WriteRefusedPartWayKeepsTheOldFile)
 // of the helper's own, where the system allows one.
 TEST(SettingsStore, FullDiskKeepsTheOldFile)
 {
-    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")}) != 0)
-        GTEST_SKIP() << "no user namespaces here (unshare -rm fails), so no private file system to "
-                        "fill; WriteRefusedPartWayKeepsTheOldFile covers the refused write";
+    QTemporaryDir probe;
+    if (QProcess::execute(QStringLiteral("unshare"),
+                          {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
+                           QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), probe.path()}) != 0)
+        GTEST_SKIP() << "no user namespace with a memory file system of its own here (unshare -rm "
+                        "mount fails), so no disk to fill; WriteRefusedPartWayKeepsTheOldFile "
+                        "covers the refused write";
     QTemporaryDir seed;
     IniSettingsStore one(seed.path());
     SavePlayerSlot(one, writerRecord(1), 1);  // about 2 kB: one page of the file system
