@@ -8,6 +8,7 @@
 
 #include "machine/machinestate.h"
 #include "machine/program.h"
+#include "machine/savenotice.h"
 #include "machine/soundtable.h"
 #include "platform/controls.h"
 #include "platform/linecontrol.h"
@@ -78,6 +79,9 @@ public:
     void Form_Load();
     void Form_QueryUnload();
     bool ended() const { return ended_; }
+    // Saves the current player's record; a failure is told as `notice` says.
+    // True when the record reached the store.
+    bool savePlayer(SaveNotice notice = SaveNotice::Playing);
     // The close box's orderly exit, asked for from outside the window: a
     // termination signal, the end of the session, the window destroyed.
     void closeFromOutside();
@@ -139,13 +143,15 @@ private:
     void buildTimers();
     void drawReel(int reel);
     void animateReels();
-    void savePlayer();
     // Puts every coin in the air where it belongs before a save at the end:
     // a drawn spin booked whole, a free-spin total paid into the credit.
     void bookOpenMoney();
 
     bool loaded_ = false;
     bool ended_ = false;
+    // How the close request tells a failed save: in a box, unless the way
+    // out came from outside, where nobody may be there to answer it.
+    SaveNotice exitNotice_ = SaveNotice::Exiting;
     // A drawn spin whose win is not yet in the credit or the free-spin total,
     // and whether its free-spin award has been decided.
     bool spinAwaitingBooking_ = false;

@@ -80,9 +80,9 @@ void dak::showCredit()
     Lblcredit->setCaption(dollars(program.player.bankCredit));
 }
 
-void dak::savePlayer()
+bool dak::savePlayer(SaveNotice notice)
 {
-    SavePlayerSlot(platform.settings, program.player, program.slot());
+    return SaveCurrentPlayer(program, platform, this, notice);
 }
 
 void dak::closeEvent(QCloseEvent* e)
@@ -111,7 +111,11 @@ void dak::Form_QueryUnload()
         return;
     platform.sound.stop();
     bookOpenMoney();
-    savePlayer();
+    savePlayer(exitNotice_);
+    // A way out taken from outside while the failed save's box was up has
+    // run the whole exit already.
+    if (ended_)
+        return;
     platform.display.restoreRes(0, 0);
     // End at once: no step of a handler this close interrupted runs after it.
     ended_ = true;
@@ -134,6 +138,7 @@ void dak::closeFromOutside()
             quitApplication();
         return;
     }
+    exitNotice_ = SaveNotice::Quiet;
     close();
     // close() leaves a window that is not shown alone.
     Form_QueryUnload();
@@ -145,14 +150,16 @@ void dak::saveAtForcedEnd()
         return;
     ended_ = true;
     bookOpenMoney();
-    savePlayer();
+    savePlayer(SaveNotice::Quiet);
 }
 
 void dak::mnuexit_Click()
 {
     playClick();
     bookOpenMoney();
-    savePlayer();
+    savePlayer(SaveNotice::Exiting);
+    if (ended_)
+        return;
     platform.display.restoreRes(0, 0);
     close();
 }

@@ -15,12 +15,14 @@ class DisplaySettings;
 class Shell;
 
 // What the whole program shares: the current player's record, the current
-// slot, the click sound and the measured pixels per inch.
+// slot, the click sound, the measured pixels per inch, and whether the player
+// has been told of a failed save in this run.
 struct Program {
     PlayerRecord player;
     QString currentSlot;
     QByteArray clickSound;
     std::int32_t screenDpi = 0;
+    bool saveFailureTold = false;
 
     int slot() const { return currentSlot.toInt(); }
 };

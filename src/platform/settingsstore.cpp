@@ -1,27 +1,262 @@
 #include "platform/settingsstore.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSettings>
-#include <QStandardPaths>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/lockfile.h"
 
 namespace {
 
-// A save killed between creating QSettings' lock file and writing its owner
-// into it leaves an empty lock behind; QSettings would wait that out for 30 s,
-// freezing the window, before the next save. Remove such a lock, unless a
-// live writer holds it.
-void removeOwnerlessLock(const QString& file)
+QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
+
+SaveFailure failure(const QString& file, int error)
 {
-    const QString lockPath = file + QStringLiteral(".lock");
-    if (!QFileInfo::exists(lockPath))
+    return {file, QString::fromLocal8Bit(std::strerror(error))};
+}
+
+// mkdir -p, with the reason when a folder cannot be made.
+int makeFolders(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    struct stat st {};
+    if (stat(nativePath(clean).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return 0;
+    // Each folder of the path from the top down.
+    for (qsizetype slash = clean.startsWith(QLatin1Char('/')) ? 0 : -1;;) {
+        const qsizetype next = clean.indexOf(QLatin1Char('/'), slash + 1);
+        const QByteArray path = nativePath(next < 0 ? clean : clean.left(next));
+        if (mkdir(path.constData(), 0777) != 0) {
+            if (errno != EEXIST)
+                return errno;
+            if (stat(path.constData(), &st) != 0)
+                return errno;
+            if (!S_ISDIR(st.st_mode))
+                return ENOTDIR;
+        }
+        if (next < 0)
+            return 0;
+        slash = next;
+    }
+}
+
+struct Content {
+    bool exists = false;
+    QByteArray bytes;
+    mode_t mode = 0;
+};
+
+int readWhole(const QString& path, Content& out)
+{
+    // Not blocking: a fifo in the file's place must not hang the save.
+    const int fd = open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : errno;
+    struct stat st {};
+    int error = fstat(fd, &st) == 0 ? 0 : errno;
+    if (!error && S_ISDIR(st.st_mode))
+        error = EISDIR;
+    else if (!error && !S_ISREG(st.st_mode))
+        error = EINVAL;
+    char buffer[65536];
+    while (!error) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            out.bytes.append(buffer, n);
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    close(fd);
+    out.exists = !error;
+    out.mode = st.st_mode & 07777;
+    return error;
+}
+
+// A new file with these bytes; with `durable`, on the disk before this returns.
+int writeWhole(const QString& path, const QByteArray& bytes, mode_t mode, bool durable)
+{
+    const QByteArray name = nativePath(path);
+    const int fd = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int error = fchmod(fd, mode) == 0 ? 0 : errno;
+    for (qsizetype done = 0; !error && done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n >= 0)
+            done += n;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (!error && durable && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && !error)
+        error = errno;
+    if (error)
+        unlink(name.constData());
+    return error;
+}
+
+void syncFolder(const QString& path)
+{
+    const int fd = open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd < 0)
         return;
-    QLockFile lock(lockPath);
-    qint64 pid = 0;
-    QString host, app;
-    if (!lock.getLockInfo(&pid, &host, &app))
-        lock.removeStaleLockFile();
+    fsync(fd);  // some file systems cannot: the rename stands anyway
+    close(fd);
+}
+
+using KeyValues = QMap<QString, QVariant>;
+
+KeyValues keyValues(const QSettings& s)
+{
+    KeyValues out;
+    for (const QString& key : s.allKeys())
+        out.insert(key, s.value(key));
+    return out;
+}
+
+// Whether QSettings takes in every byte of the file: UTF-8 text without
+// control characters, whose lines are blank, comments, [sections] or
+// key=value pairs, with every quote closed before the end. Anything else it
+// drops or swallows on reading, and so loses on the next save.
+bool readsWhole(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);  // decodes once made a QString
+    if (utf8.hasError())
+        return false;
+    for (const char c : bytes)
+        if ((uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f)
+            return false;
+
+    const qsizetype n = bytes.size();
+    qsizetype i = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    auto lineEnd = [](char c) { return c == '\n' || c == '\r'; };
+    for (;;) {
+        while (i < n && (bytes[i] == ' ' || bytes[i] == '\t' || lineEnd(bytes[i])))
+            ++i;
+        if (i == n)
+            return true;
+        if (bytes[i] == ';') {  // a comment, to the end of the line
+            while (i < n && !lineEnd(bytes[i]))
+                ++i;
+            continue;
+        }
+        // A line runs to its end, or to a ';' that starts a comment, outside
+        // quotes; a backslash takes the next byte as it is.
+        const qsizetype start = i;
+        bool quoted = false, equals = false;
+        for (; i < n; ++i) {
+            const char c = bytes[i];
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                quoted = !quoted;
+            else if (!quoted && (lineEnd(c) || c == ';'))
+                break;
+            else if (!quoted && c == '=')
+                equals = true;
+        }
+        if (quoted)
+            return false;
+        const QByteArray line = bytes.mid(start, std::min(i, n) - start);
+        if (line.startsWith('[') ? !line.contains(']') : !equals)
+            return false;
+    }
+}
+
+// Copies a file that does not read whole next to it, once: a copy with the
+// same bytes already there is enough.
+std::optional<SaveFailure> keepDamagedCopy(const QString& file, const Content& content)
+{
+    const QFileInfo info(file);
+    const QString prefix = info.fileName() + QStringLiteral(".damaged-");
+    const QDir dir = info.absoluteDir();
+    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        Content kept;
+        if (readWhole(dir.filePath(name), kept) == 0 && kept.bytes == content.bytes)
+            return {};
+    }
+    const QString stem =
+        dir.filePath(prefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+    QString copy = stem;
+    int error;
+    for (int n = 2; (error = writeWhole(copy, content.bytes, content.mode, true)) == EEXIST; ++n)
+        copy = stem + QLatin1Char('-') + QString::number(n);
+    if (error)
+        return failure(copy, error);
+    std::fprintf(stderr, "dak: %s could not be read whole; it is kept as it was in %s\n",
+                 qPrintable(QDir::toNativeSeparators(file)), qPrintable(QDir::toNativeSeparators(copy)));
+    return {};
+}
+
+QString stagingFolder(const QString& file) { return file + QStringLiteral(".saving"); }
+
+// What a killed save may have left: the staging folder, and the lock files
+// of QSettings writing in place (as earlier versions did), with the chains
+// QLockFile builds when a process dies while removing a stale one. A lock
+// some live process holds is left alone.
+void clearLeftovers(const QString& file)
+{
+    QDir(stagingFolder(file)).removeRecursively();
+    const QFileInfo info(file);
+    const QString lock = info.fileName() + QStringLiteral(".lock");
+    for (const QString& name : info.absoluteDir().entryList({lock + QLatin1Char('*')},
+                                                            QDir::Files | QDir::Hidden | QDir::System)) {
+        // <file>.lock followed by nothing but .rmlock, any number of times.
+        QStringView rest = QStringView(name).mid(lock.size());
+        while (rest.startsWith(u".rmlock"))
+            rest = rest.mid(7);
+        if (!rest.isEmpty())
+            continue;
+        const QByteArray path = nativePath(info.absoluteDir().filePath(name));
+        const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(path.constData());
+        close(fd);
+    }
+}
+
+// The file a save replaces: the target of a symbolic link, which stays.
+QString replacedFile(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.isSymLink())
+        return file;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.symLinkTarget() : target;
+}
+
+// Removes the staging folder once the save is over, however it went.
+struct StagingFolder {
+    QString path;
+    ~StagingFolder() { QDir(path).removeRecursively(); }
+};
+
+// QSettings tells only that a write failed. Writing as much ourselves where
+// it wrote finds the system's reason: a full disk, a quota, an input/output
+// error.
+SaveFailure failedWrite(const QString& file, const QString& folder, qint64 bytes)
+{
+    const QString probe = folder + QStringLiteral("/probe");
+    if (const int error = writeWhole(probe, QByteArray(bytes, ' '), 0600, true))
+        return failure(file, error);
+    unlink(nativePath(probe).constData());
+    return {file, QStringLiteral("The new file could not be written")};
 }
 
 } // namespace
@@ -39,6 +274,11 @@ IniSettingsStore::IniSettingsStore(QString folder) : folder_(std::move(folder)) 
 QString IniSettingsStore::filePath(const QString& app) const
 {
     return folder_ + QLatin1Char('/') + app + QStringLiteral(".ini");
+}
+
+QString IniSettingsStore::lockFilePath(const QString& app) const
+{
+    return folder_ + QLatin1Char('/') + app + QStringLiteral(".lock");
 }
 
 QString IniSettingsStore::getSetting(const QString& app, const QString& section, const QString& key)
@@ -62,13 +302,74 @@ void IniSettingsStore::saveSetting(const QString& app, const QString& section, c
 
 void IniSettingsStore::saveSettings(const QString& app, const QString& section, const Values& values)
 {
-    QDir().mkpath(folder_);
-    removeOwnerlessLock(filePath(app));
-    QSettings s(filePath(app), QSettings::IniFormat);
-    s.setAtomicSyncRequired(true);  // never fall back to writing the file in place
-    s.beginGroup(section);
-    for (const auto& [key, value] : values)
-        s.setValue(key, value);
-    s.endGroup();
-    s.sync();
+    lastFailure_ = save(app, section, values);
+}
+
+std::optional<SaveFailure> IniSettingsStore::save(const QString& app, const QString& section,
+                                                  const Values& values)
+{
+    const QString file = filePath(app);
+    if (const int error = makeFolders(folder_))
+        return failure(file, error);
+    const LockFile lock(lockFilePath(app), kSavingByte, LockFile::Wait::Yes);
+    if (!lock.held()) {
+        // A lock file that cannot be made says no more than the store file
+        // would: the folder takes no new files.
+        const QString lockFile = lockFilePath(app);
+        return failure(QFileInfo::exists(lockFile) ? lockFile : file, lock.error());
+    }
+
+    const QString target = replacedFile(file);
+    clearLeftovers(target);
+    Content old;
+    if (const int error = readWhole(target, old))
+        return failure(target, error);
+    // Permissions stop a save as they would stop writing the file in place.
+    if (old.exists && access(nativePath(target).constData(), W_OK) != 0)
+        return failure(target, errno);
+    if (old.exists && !readsWhole(old.bytes))
+        if (auto kept = keepDamagedCopy(target, old))
+            return kept;
+
+    if (mkdir(nativePath(stagingFolder(target)).constData(), 0700) != 0)
+        return failure(target, errno);
+    const StagingFolder staging{stagingFolder(target)};
+    // Names never used before in this process: QSettings keeps what it read
+    // of a file by its name, and trusts that while size and time look the same.
+    static int saves = 0;
+    const QString name = QStringLiteral("%1/%2-%3").arg(staging.path).arg(getpid()).arg(++saves);
+    const QString staged = name + QStringLiteral(".ini");
+    const QString written = name + QStringLiteral("-written.ini");
+    if (old.exists)
+        if (const int error = writeWhole(staged, old.bytes, old.mode, false))
+            return failure(target, error);
+    // What the new file must read back as: all that QSettings took in of the
+    // old one, with this save's values.
+    KeyValues meant;
+    {
+        QSettings s(staged, QSettings::IniFormat);
+        s.setAtomicSyncRequired(true);  // never fall back to writing the file in place
+        meant = keyValues(s);
+        s.beginGroup(section);
+        for (const auto& [key, value] : values) {
+            s.setValue(key, value);
+            meant.insert(s.group() + QLatin1Char('/') + key, value);
+        }
+        s.endGroup();
+        s.sync();
+    }
+    // QSaveFile commits a file whose last buffered write failed (a full disk,
+    // a size limit), and QSettings does not notice: only what reads back whole
+    // replaces the old file.
+    if (rename(nativePath(staged).constData(), nativePath(written).constData()) != 0 ||
+        keyValues(QSettings(written, QSettings::IniFormat)) != meant) {
+        qint64 size = old.bytes.size() + section.size() + 16;
+        for (const auto& [key, value] : values)
+            size += key.size() + 8 * value.size() + 16;
+        return failedWrite(target, staging.path, size);
+    }
+    if (rename(nativePath(written).constData(), nativePath(target).constData()) != 0)
+        return failure(target, errno);
+    syncFolder(QFileInfo(target).absolutePath());
+    return {};
 }

@@ -2,6 +2,14 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
+
+// Why a save did not reach its file.
+struct SaveFailure {
+    QString file;    // the file that could not be written
+    QString reason;  // in the system's words ("Permission denied", ...)
+    bool operator==(const SaveFailure&) const = default;
+};
 
 // Per-user settings addressed by application, section and key, with text
 // values. An absent value reads as empty text.
@@ -15,24 +23,44 @@ public:
     // Several keys of one section that reach the store together: either all
     // of them are written or none is.
     virtual void saveSettings(const QString& app, const QString& section, const Values& values) = 0;
+    // Why the last save failed; nothing when it reached the file.
+    virtual std::optional<SaveFailure> lastSaveFailure() const = 0;
 };
 
-// INI files, one per application: <folder>/<app>.ini. Writes go to a
-// temporary file that replaces the old one, so a save interrupted half way
-// leaves the previous file whole.
+// INI files, one per application: <folder>/<app>.ini, read and written by
+// QSettings. A save replaces the file whole or leaves it as it was:
+//  - saves are taken in turn under a lock on <folder>/<app>.lock, which the
+//    kernel releases when a saving process dies, so what a killed save left
+//    behind is known to be dead and is cleared by the next one;
+//  - QSettings writes the new file in a staging folder next to the old one
+//    (its own lock and temporary files stay in there), and the new file then
+//    replaces the old one in a single rename;
+//  - a file the reader cannot take in whole (not text, a line that is no
+//    section, key or comment, a quote left open) is first copied aside, once,
+//    to <app>.ini.damaged-<date and time>, and standard error says where.
 class IniSettingsStore final : public SettingsStore {
 public:
+    // The bytes of the lock file: one stands for a running copy of the game,
+    // the other for a save under way.
+    static constexpr int kRunningByte = 0;
+    static constexpr int kSavingByte = 1;
+
     // $XDG_CONFIG_HOME, or ~/.config when that is not set.
     static QString defaultFolder();
 
     explicit IniSettingsStore(QString folder = defaultFolder());
     QString filePath(const QString& app) const;
+    QString lockFilePath(const QString& app) const;
 
     QString getSetting(const QString& app, const QString& section, const QString& key) override;
     void saveSetting(const QString& app, const QString& section, const QString& key,
                      const QString& value) override;
     void saveSettings(const QString& app, const QString& section, const Values& values) override;
+    std::optional<SaveFailure> lastSaveFailure() const override { return lastFailure_; }
 
 private:
+    std::optional<SaveFailure> save(const QString& app, const QString& section, const Values& values);
+
     QString folder_;
+    std::optional<SaveFailure> lastFailure_;
 };

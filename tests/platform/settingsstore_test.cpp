@@ -4,15 +4,24 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <random>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "machine/playerrecord.h"
 #include "platform/settingsstore.h"
+#include "support/capturedstderr.h"
 #include "support/fakes.h"
 #include "writerrecord.h"
 
@@ -75,6 +84,31 @@ private:
     std::optional<QByteArray> old_;
 };
 
+QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The copies a save kept of a damaged store file.
+QStringList damagedCopies(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("dak.ini.damaged-*")}, QDir::Files);
+}
+
+// What the helper program reports of its single save.
+struct OnceOutcome {
+    QString result, file, reason, content, entries;
+};
+
+OnceOutcome saveInAnotherProcess(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n');
+    if (lines.size() < 5)
+        return {};
+    return {lines[0], lines[1], lines[2], lines[3], lines[4]};
+}
+
 } // namespace
 
 // Names are stored as typed; none of these may come back altered.
@@ -122,6 +156,8 @@ TEST(SettingsStore, NamesRoundTripUnchanged)
     PlayerRecord neighbour;
     ReadPlayerSlot(s, neighbour, 1);
     EXPECT_EQ(neighbour, sample(QStringLiteral("Neighbour")));
+    // Whatever we write reads whole: never taken for a damaged file.
+    EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
 }
 
 // A file spoilt by hand or by a disk fault: the readable records still read,
@@ -194,16 +230,20 @@ TEST(SettingsStore, MissingFileAndFolder)
 // The folder cannot hold the file: it is a regular file, lies below one, or
 // the file's own name is taken by a folder. Running as root, permissions
 // would not stop a write, so these are what "cannot be written" means here.
+// The save says which file and why, in the system's words, and changes
+// nothing; the next save that reaches the file clears the failure.
 TEST(SettingsStore, FolderThatCannotBeWritten)
 {
     struct Case {
         const char* name;
         const char* folder;  // relative to the test's root
+        const char* file;    // the file the failure names, relative to the root
+        int error;
     };
     const Case cases[] = {
-        {"folder is a file", "plain"},
-        {"folder below a file", "plain/below"},
-        {"file name is a folder", "taken"},
+        {"folder is a file", "plain", "plain/dak.ini", ENOTDIR},
+        {"folder below a file", "plain/below", "plain/below/dak.ini", ENOTDIR},
+        {"file name is a folder", "taken", "taken/dak.ini", EISDIR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,6 +258,8 @@ TEST(SettingsStore, FolderThatCannotBeWritten)
         ReadPlayerSlot(store, r, 1);
         EXPECT_EQ(r, sample(QString()));
         SavePlayerSlot(store, sample(QStringLiteral("lost")), 1);
+        EXPECT_EQ(store.lastSaveFailure(),
+                  (SaveFailure{root.filePath(QString::fromLatin1(c.file)), reasonOf(c.error)}));
         r = sample(QStringLiteral("kept"));
         ReadPlayerSlot(store, r, 1);
         EXPECT_EQ(r, sample(QString()));
@@ -225,6 +267,14 @@ TEST(SettingsStore, FolderThatCannotBeWritten)
         EXPECT_EQ(treeOf(root.path()), treeBefore);
         EXPECT_EQ(readAll(root.filePath(QStringLiteral("plain"))), QByteArray("[player1]\nbank=5\n"));
     }
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("dak.ini")));
+    IniSettingsStore store(root.path());
+    SavePlayerSlot(store, sample(QStringLiteral("later")), 1);
+    ASSERT_TRUE(store.lastSaveFailure());
+    ASSERT_TRUE(QDir(root.path()).rmdir(QStringLiteral("dak.ini")));
+    SavePlayerSlot(store, sample(QStringLiteral("later")), 1);
+    EXPECT_FALSE(store.lastSaveFailure());
 }
 
 TEST(SettingsStore, DefaultLocation)
@@ -270,27 +320,290 @@ TEST(SettingsStore, DefaultLocation)
     }
 }
 
-// A save killed just after it created the store's lock file leaves the lock
-// empty, naming no owner; the next save must not wait for it to go stale
-// (30 s, with the window frozen).
-TEST(SettingsStore, OwnerlessLockDoesNotHoldUpTheNextSave)
+// What killed saves leave behind: this program's own lock file and staging
+// folder, and the lock files of QSettings writing in place as earlier versions
+// did. QSettings waits 30 s for a lock file that names no owner (one killed
+// between creating it and writing into it), and builds .rmlock chains when a
+// process dies while it removes a stale one. The next save clears them all,
+// without waiting.
+TEST(SettingsStore, LeftoversOfKilledSavesAreCleared)
+{
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const QByteArray deadOwner = QByteArray::number(dead) + "\nsettings_writer\nhost\n";
+    struct Case {
+        const char* name;
+        QList<QPair<QString, QByteArray>> files;
+    };
+    const Case cases[] = {
+        {"a lock that names no owner", {{"dak.ini.lock", ""}}},
+        {"a dead owner's lock and an ownerless .rmlock",
+         {{"dak.ini.lock", deadOwner}, {"dak.ini.lock.rmlock", ""}}},
+        {"an .rmlock chain",
+         {{"dak.ini.lock", deadOwner},
+          {"dak.ini.lock.rmlock", deadOwner},
+          {"dak.ini.lock.rmlock.rmlock", ""},
+          {"dak.ini.lock.rmlock.rmlock.rmlock", ""}}},
+        {"an .rmlock alone", {{"dak.ini.lock.rmlock.rmlock", deadOwner}}},
+        {"the lock file of a killed save", {{"dak.lock", ""}}},
+        {"the staging folder of a killed save",
+         {{"dak.ini.saving/123-4.ini", "[player1]\nbank="},
+          {"dak.ini.saving/123-4.ini.lock", deadOwner},
+          {"dak.ini.saving/123-4.ini.AbCdEf", "[pla"},
+          {"dak.ini.saving/123-3-written.ini", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSettings s;
+        SavePlayerSlot(s, sample(QStringLiteral("Old")), 1);
+        for (const auto& [name, bytes] : c.files) {
+            QDir(s.folder()).mkpath(QFileInfo(name).path());
+            writeAll(QDir(s.folder()).filePath(name), bytes);
+        }
+        QElapsedTimer took;
+        took.start();
+        SavePlayerSlot(s, sample(QStringLiteral("New")), 1);
+        EXPECT_LT(took.elapsed(), 5000);
+        EXPECT_FALSE(s.lastSaveFailure());
+        PlayerRecord back;
+        ReadPlayerSlot(s, back, 1);
+        EXPECT_EQ(back, sample(QStringLiteral("New")));
+        EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
+    }
+}
+
+// A QSettings lock that a live process holds is not ours to remove.
+TEST(SettingsStore, LockALiveProcessHoldsStays)
 {
     TempSettings s;
-    SavePlayerSlot(s, sample(QStringLiteral("Old")), 1);
-    writeAll(s.filePath() + QStringLiteral(".lock"), QByteArray());
-    QElapsedTimer took;
-    took.start();
-    SavePlayerSlot(s, sample(QStringLiteral("New")), 1);
-    EXPECT_LT(took.elapsed(), 5000);
-    PlayerRecord back;
-    ReadPlayerSlot(s, back, 1);
-    EXPECT_EQ(back, sample(QStringLiteral("New")));
-    EXPECT_FALSE(QFile::exists(s.filePath() + QStringLiteral(".lock")));
+    const QString lock = s.filePath() + QStringLiteral(".lock");
+    writeAll(lock, "1\nother\nhost\n");
+    const int fd = open(QFile::encodeName(lock).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    SavePlayerSlot(s, sample(QStringLiteral("Mine")), 1);
+    EXPECT_FALSE(s.lastSaveFailure());
+    EXPECT_TRUE(QFile::exists(lock));
+    close(fd);
+    SavePlayerSlot(s, sample(QStringLiteral("Mine")), 1);
+    EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
+}
+
+// Permissions that stop a save for a player; root writes through them.
+TEST(SettingsStore, PermissionsThatStopASave)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, which permissions do not stop; run as a user to see "
+                        "read-only files and folders refuse a save";
+    struct Case {
+        const char* name;
+        const char* chmodPath;  // relative to the store's folder
+        QFile::Permissions permissions;
+        const char* file;  // the file named
+    };
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    const Case cases[] = {
+        {"read-only file", "dak.ini", QFile::ReadOwner, "dak.ini"},
+        {"unreadable file", "dak.ini", QFile::WriteOwner, "dak.ini"},
+        {"read-only folder", ".", readOnly, "dak.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        IniSettingsStore store(root.path());
+        SavePlayerSlot(store, sample(QStringLiteral("kept")), 1);
+        const QByteArray before = readAll(store.filePath(kApp));
+        const QString target = QDir(root.path()).filePath(QString::fromLatin1(c.chmodPath));
+        const QFile::Permissions was = QFile::permissions(target);
+        ASSERT_TRUE(QFile::setPermissions(target, c.permissions));
+        SavePlayerSlot(store, sample(QStringLiteral("lost")), 1);
+        EXPECT_EQ(store.lastSaveFailure(),
+                  (SaveFailure{QDir(root.path()).filePath(QString::fromLatin1(c.file)), reasonOf(EACCES)}));
+        QFile::setPermissions(target, was);
+        EXPECT_EQ(readAll(store.filePath(kApp)), before);
+        EXPECT_EQ(treeOf(root.path()), QStringList{QStringLiteral("dak.ini")});
+    }
+}
+
+// A write the system refuses part way (a file size limit here, a full disk
+// below): the save fails with the system's reason, and the old file stays as
+// it was, whether the refusal comes while the old content is staged or while
+// QSettings writes the new file (where Qt would otherwise commit the file it
+// could not finish).
+TEST(SettingsStore, WriteRefusedPartWayKeepsTheOldFile)
+{
+    QTemporaryDir seed;
+    IniSettingsStore big(seed.path());
+    for (int slot : {1, 2, 4})
+        SavePlayerSlot(big, writerRecord(slot), slot);
+    struct Case {
+        const char* name;
+        QByteArray old;
+    };
+    const Case cases[] = {
+        {"at the staged copy of the old file", readAll(big.filePath(kApp))},
+        {"at the new file", "[player1]\nbank=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        writeAll(root.filePath(QStringLiteral("dak.ini")), c.old);
+        const OnceOutcome out = saveInAnotherProcess(
+            QStringLiteral(DAK_SETTINGS_WRITER),
+            {root.path(), QStringLiteral("3"), QStringLiteral("9"), QStringLiteral("once"),
+             QStringLiteral("1000")});
+        EXPECT_EQ(out.result, QStringLiteral("failed"));
+        EXPECT_EQ(out.file, root.filePath(QStringLiteral("dak.ini")));
+        EXPECT_EQ(out.reason, reasonOf(EFBIG));
+        EXPECT_EQ(out.content, QStringLiteral("unchanged"));
+        EXPECT_EQ(out.entries, QStringLiteral("dak.ini"));
+    }
+}
+
+// A real full disk: a small memory file system, mounted in a user namespace
+// of the helper's own, where the system allows one.
+TEST(SettingsStore, FullDiskKeepsTheOldFile)
+{
+    QTemporaryDir probe;
+    if (QProcess::execute(QStringLiteral("unshare"),
+                          {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
+                           QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), probe.path()}) != 0)
+        GTEST_SKIP() << "no user namespace with a memory file system of its own here (unshare -rm "
+                        "mount fails), so no disk to fill; WriteRefusedPartWayKeepsTheOldFile "
+                        "covers the refused write";
+    QTemporaryDir seed;
+    IniSettingsStore one(seed.path());
+    SavePlayerSlot(one, writerRecord(1), 1);  // about 2 kB: one page of the file system
+    // 16 kB hold four pages; the filler leaves none, or two: one for the
+    // staged copy and one for QSettings' lock, none for the new file.
+    const struct {
+        const char* name;
+        int filler;
+    } cases[] = {{"no room at all", 16384}, {"no room for the new file", 4096}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString disk = root.filePath(QStringLiteral("disk"));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        const QString script = QStringLiteral(
+            "mount -t tmpfs -o size=16k tmpfs \"$1\" && cp \"$2\" \"$1/dak.ini\" && "
+            "{ head -c \"$4\" /dev/zero > \"$1/fill\" || true; } && exec \"$3\" \"$1\" 3 9 once");
+        const OnceOutcome out = saveInAnotherProcess(
+            QStringLiteral("unshare"),
+            {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+             disk, one.filePath(kApp), QStringLiteral(DAK_SETTINGS_WRITER), QString::number(c.filler)});
+        EXPECT_EQ(out.result, QStringLiteral("failed"));
+        EXPECT_EQ(out.file, disk + QStringLiteral("/dak.ini"));
+        EXPECT_EQ(out.reason, reasonOf(ENOSPC));
+        EXPECT_EQ(out.content, QStringLiteral("unchanged"));
+        EXPECT_EQ(out.entries, QStringLiteral("dak.ini fill"));
+    }
+}
+
+// A file the reader cannot take in whole is copied aside, byte for byte, under
+// a name with the date, before the first save writes over it; standard error
+// says where. A second save copies nothing, and neither does a save that finds
+// the same bytes again (a copy of them is kept already).
+TEST(SettingsStore, DamagedFileIsCopiedAsideOnce)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"binary garbage", QByteArray("[player1]\nbank=11\n\x00\x01\xff\xfe\x80garbage\x00\x00\n", 33)},
+        {"an unmatched quote", "[player1]\nbank=11\ncurrentplayer=\"Ann\n\n[player3]\nbank=33\n"},
+        {"a section left open", "[player1\nbank=11\n"},
+        {"a line that is no key", "[player1]\nbank=11\njust some words\n"},
+        {"not UTF-8", "[player1]\nbank=11\ncurrentplayer=\xc3\x28\n"},
+        {"a control character", "[player1]\nbank=11\ncurrentplayer=A\x07nn\n"},
+    };
+    static const QRegularExpression copyName(
+        QStringLiteral("^dak\\.ini\\.damaged-\\d{4}-\\d\\d-\\d\\d-\\d{6}$"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSettings s;
+        writeAll(s.filePath(), c.bytes);
+        CapturedStderr err;
+        SavePlayerSlot(s, sample(QStringLiteral("Bo")), 2);
+        EXPECT_FALSE(s.lastSaveFailure());
+        const QStringList copies = damagedCopies(s.folder());
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(copyName.match(copies[0]).hasMatch()) << copies[0].toStdString();
+        const QString copy = QDir(s.folder()).filePath(copies[0]);
+        EXPECT_EQ(readAll(copy), c.bytes);
+        const QByteArray said = err.text();
+        EXPECT_TRUE(said.contains(QFile::encodeName(s.filePath())) &&
+                    said.contains(QFile::encodeName(copy)))
+            << said.toStdString();
+
+        SavePlayerSlot(s, sample(QStringLiteral("Cy")), 2);
+        writeAll(s.filePath(), c.bytes);
+        SavePlayerSlot(s, sample(QStringLiteral("Di")), 2);
+        EXPECT_EQ(damagedCopies(s.folder()), copies);
+        EXPECT_EQ(err.text(), said);
+        PlayerRecord back;
+        ReadPlayerSlot(s, back, 2);
+        EXPECT_EQ(back, sample(QStringLiteral("Di")));
+    }
+}
+
+// Files a person may have written by hand that read whole: never copied.
+TEST(SettingsStore, WellFormedFileIsNeverCopied)
+{
+    const QByteArray files[] = {
+        "",
+        "\n\n   \n",
+        "; only a comment\n",
+        "[player1]\nbank=5\n",
+        "[player1]\r\nbank=5\r\ngames=2\r\n",
+        "\xef\xbb\xbf[player1]\nbank=5\n",
+        "key=outside any section\n[General]\nx=1\n[player1]\nbank=5\n",
+        "[player1]\n  bank = 5  \n\tgames=2\ncurrentplayer=\"a;b=c, \\\"d\\\"\" ; comment\n",
+        "[player1]\ncurrentplayer=line\\nbreak \\x41 \\\\ \\t\nbank=5 ; trailing comment\n",
+        "[player1]\ncurrentplayer=\xc3\x86gypti\xc3\xabn \xf0\x9f\x90\xab\n",
+        "[player1]\ncurrentplayer=@@at\nlist=a, b, c\nempty=\n",
+        "[player1]\nkey=\"quoted over\ntwo lines\"\n",
+    };
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.toStdString());
+        TempSettings s;
+        writeAll(s.filePath(), bytes);
+        CapturedStderr err;
+        SavePlayerSlot(s, sample(QStringLiteral("Bo")), 2);
+        EXPECT_FALSE(s.lastSaveFailure());
+        EXPECT_TRUE(damagedCopies(s.folder()).isEmpty());
+        EXPECT_TRUE(err.text().isEmpty()) << err.text().toStdString();
+    }
+}
+
+// A store file reached through a symbolic link: the save replaces the file
+// the link points to, and the link stays.
+TEST(SettingsStore, SymbolicLinkStays)
+{
+    QTemporaryDir elsewhere;
+    TempSettings s;
+    const QString real = elsewhere.filePath(QStringLiteral("kept.ini"));
+    writeAll(real, "[player1]\nbank=5\n");
+    ASSERT_TRUE(QFile::link(real, s.filePath()));
+    SavePlayerSlot(s, sample(QStringLiteral("Linked")), 2);
+    EXPECT_FALSE(s.lastSaveFailure());
+    EXPECT_EQ(QFileInfo(s.filePath()).symLinkTarget(), real);
+    PlayerRecord one, two;
+    ReadPlayerSlot(s, one, 1);
+    ReadPlayerSlot(s, two, 2);
+    EXPECT_EQ(one.bankCredit, 5);
+    EXPECT_EQ(two, sample(QStringLiteral("Linked")));
+    EXPECT_EQ(treeOf(elsewhere.path()), QStringList{QStringLiteral("kept.ini")});
 }
 
 // A writer killed at random moments in the middle of its saves: after every
 // kill the file parses and holds one whole record, the last or an earlier
-// one, and the other players are untouched.
+// one, and the other players are untouched. A kill leaves at most the lock
+// file and the staging folder of the save it cut short, which the next save
+// clears: nothing piles up.
 TEST(SettingsStore, KilledSaveNeverLeavesAHalfWrittenFile)
 {
     constexpr int kKills = 80;
@@ -351,10 +664,18 @@ TEST(SettingsStore, KilledSaveNeverLeavesAHalfWrittenFile)
         const std::int32_t now = stepInFile();
         EXPECT_GE(now, step);
         step = now;
-        // A save holds the lock file from before it reads the file until the
-        // new one has replaced it.
-        midSave += QFile::exists(s.filePath() + QStringLiteral(".lock"));
+        // A save has its staging folder from before it writes until the new
+        // file has replaced the old one.
+        midSave += QFile::exists(s.filePath() + QStringLiteral(".saving"));
+        const QStringList left = QDir(s.folder()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                            QDir::NoDotAndDotDot);
+        for (const QString& name : left)
+            EXPECT_TRUE(name == QLatin1String("dak.ini") || name == QLatin1String("dak.lock") ||
+                        name == QLatin1String("dak.ini.saving"))
+                << "after kill " << kill << ": " << left.join(u' ').toStdString();
     }
+    SavePlayerSlot(s, writerRecord(step + 1), kSlot);
+    EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
     RecordProperty("kills_in_the_middle_of_a_save", midSave);
     std::printf("%d of %d kills landed in the middle of a save, last step %d\n", midSave, kKills, step);
     EXPECT_GT(midSave, 0);

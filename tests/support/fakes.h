@@ -142,6 +142,7 @@ public:
         ++saves;
         store_.saveSettings(app, section, values);
     }
+    std::optional<SaveFailure> lastSaveFailure() const override { return store_.lastSaveFailure(); }
 
 private:
     QTemporaryDir dir_;

@@ -1,0 +1,71 @@
+#include "platform/lockfile.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Open-file-description locks: owned by the open file, not by the process, so
+// two locks of one process on one file are told apart, and closing some other
+// descriptor of the file does not drop them.
+bool lockBytes(int fd, off_t start, off_t length, bool wait)
+{
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = start;
+    range.l_len = length;  // 0: to the end of the file, however long it grows
+    int r;
+    do
+        r = fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range);
+    while (r == -1 && errno == EINTR);
+    return r == 0;
+}
+
+// The open file is still the one its path names: a last holder may have
+// removed it between our open and our lock.
+bool stillNamed(int fd, const QByteArray& path)
+{
+    struct stat opened {}, named {};
+    return fstat(fd, &opened) == 0 && stat(path.constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+} // namespace
+
+LockFile::LockFile(const QString& path, int byte, Wait wait) : path_(path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (;;) {
+        const int fd = open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            error_ = errno;
+            return;
+        }
+        if (!lockBytes(fd, byte, 1, wait == Wait::Yes)) {
+            error_ = errno == EAGAIN || errno == EACCES ? EWOULDBLOCK : errno;
+            close(fd);
+            return;
+        }
+        if (stillNamed(fd, name)) {
+            fd_ = fd;
+            return;
+        }
+        close(fd);
+    }
+}
+
+LockFile::~LockFile()
+{
+    if (fd_ < 0)
+        return;
+    // Holding the whole file means nobody else holds any byte of it: remove
+    // it. Whoever opened it meanwhile sees it gone once locked, and opens anew.
+    const QByteArray name = QFile::encodeName(path_);
+    if (lockBytes(fd_, 0, 0, false) && stillNamed(fd_, name))
+        unlink(name.constData());
+    close(fd_);
+}

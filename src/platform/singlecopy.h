@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/lockfile.h"
+
+class IniSettingsStore;
+class MessageBoxes;
+
+// One copy of the game at a time per user: two would each save their own
+// record over the other's when they end. The copy that starts first holds the
+// running byte of the store's lock file for as long as it lives (the kernel
+// lets go of it when the process dies, killed or not); a second copy is told
+// in a message box and ends before it touches anything.
+class SingleCopy {
+public:
+    SingleCopy(const IniSettingsStore& store, const QString& app);
+
+    // False when another copy runs: the box has been shown and this copy must
+    // end. True when this copy holds the lock, and also when no lock file can
+    // be made at all (a folder nobody can write to, where no copy can save).
+    bool claim(MessageBoxes& messages);
+
+    static QString runningText(const QString& storeFile);
+
+private:
+    QString storeFile_, lockFile_;
+    std::unique_ptr<LockFile> lock_;
+};

@@ -1,0 +1,111 @@
+#!/bin/sh
+# The real game and its settings folder on a private X server (Xvfb, xdotool):
+# - started a second time, the second copy shows its message box and ends,
+#   touching nothing; once the first copy has been killed, the next start runs;
+# - a save that fails at "exit" is told in a box before the window goes, and
+#   a termination signal while the box waits still ends the game.
+#   desktop_store.sh <game binary> <work dir>
+set -eu
+game=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work/config"
+xpid=
+first=
+second=
+
+cleanup() {
+    for p in $first $second; do kill -9 "$p" 2>/dev/null || true; done
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL $*" >&2
+    exit 1
+}
+
+exec 3>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xpid=$!
+exec 3>&-
+i=0
+while [ ! -s "$work/displayfd" ]; do
+    i=$((i + 1)); [ "$i" -gt 100 ] && fail "Xvfb did not start"
+    sleep 0.1
+done
+DISPLAY=:$(cat "$work/displayfd")
+XDG_CONFIG_HOME=$work/config
+QT_QPA_PLATFORM=xcb
+export DISPLAY XDG_CONFIG_HOME QT_QPA_PLATFORM
+printf '[player1]\nbank=4321\n' >"$XDG_CONFIG_HOME/dak.ini"
+
+machines() { xdotool search --onlyvisible --name "^Current Player" 2>/dev/null | wc -l; }
+# Our files in the settings folder (the sound system keeps its own there too).
+folder() { ls -A "$XDG_CONFIG_HOME" | grep "^dak" | tr "\n" " "; }
+
+"$game" >"$work/first.log" 2>&1 &
+first=$!
+timeout 20 xdotool search --sync --onlyvisible --name "^Current Player" >/dev/null ||
+    fail "no window from the first copy"
+[ "$(folder)" = "dak.ini dak.lock " ] || fail "first copy: the folder holds $(folder)"
+before=$(cksum <"$XDG_CONFIG_HOME/dak.ini")
+
+"$game" >"$work/second.log" 2>&1 &
+second=$!
+box=$(timeout 20 xdotool search --sync --onlyvisible --name "^Rozoz_Dak$" | head -n 1)
+[ -n "$box" ] || fail "the second copy showed no box"
+[ "$(machines)" = 1 ] || fail "the second copy showed a machine"
+xdotool windowfocus --sync "$box" key Return
+i=0
+while kill -0 "$second" 2>/dev/null; do
+    i=$((i + 1)); [ "$i" -gt 100 ] && fail "the second copy did not end after its box"
+    sleep 0.1
+done
+status=0
+wait "$second" || status=$?
+second=
+[ "$status" = 1 ] || fail "the second copy ended with status $status, expected 1"
+kill -0 "$first" 2>/dev/null || fail "the first copy is gone"
+[ "$(cksum <"$XDG_CONFIG_HOME/dak.ini")" = "$before" ] || fail "the second copy changed the store"
+[ "$(folder)" = "dak.ini dak.lock " ] || fail "after the second copy the folder holds $(folder)"
+echo "ok a second copy is refused"
+
+kill -9 "$first"
+wait "$first" 2>/dev/null || true
+first=
+"$game" >"$work/third.log" 2>&1 &
+first=$!
+timeout 20 xdotool search --sync --onlyvisible --name "^Current Player" >/dev/null ||
+    fail "no window after the first copy was killed"
+[ -z "$(xdotool search --onlyvisible --name '^Rozoz_Dak$' 2>/dev/null)" ] || fail "a box after a killed copy"
+kill -TERM "$first"
+status=0
+wait "$first" || status=$?
+first=
+[ "$status" = 0 ] || fail "the game after the killed copy ended with status $status"
+[ "$(folder)" = "dak.ini " ] || fail "after an orderly end the folder holds $(folder)"
+echo "ok a killed copy does not block the next start"
+
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME/dak.ini"
+"$game" >"$work/failing.log" 2>&1 &
+first=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Current Player" | head -n 1)
+[ -n "$wid" ] || fail "no window with a store that cannot be written"
+xdotool windowfocus --sync "$wid" key alt+e
+timeout 20 xdotool search --sync --onlyvisible --name "^Rozoz_Dak$" >/dev/null ||
+    fail "no box for the save that failed at exit"
+kill -TERM "$first"
+i=0
+while kill -0 "$first" 2>/dev/null; do
+    i=$((i + 1)); [ "$i" -gt 50 ] && fail "a signal did not end the game while its box waited"
+    sleep 0.1
+done
+status=0
+wait "$first" || status=$?
+first=
+[ "$status" = 0 ] || fail "the game with the box ended with status $status"
+grep -q "could not be saved in $XDG_CONFIG_HOME/dak.ini" "$work/failing.log" ||
+    fail "nothing on standard error about the failed save"
+echo "ok a failed save at exit is told, and a signal ends the box's wait"

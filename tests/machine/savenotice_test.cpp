@@ -1,0 +1,151 @@
+// A save that does not reach the store is told to the player: in a message
+// box the first time in a run, on standard error after that; play goes on.
+// At a way out the player chose the box still shows before the window goes;
+// at a way out from outside nobody may be there to answer it, so it does not.
+#include <QDir>
+#include <QMenuBar>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "machine/savenotice.h"
+#include "platform/settingsstore.h"
+#include "support/capturedstderr.h"
+#include "support/machinefixture.h"
+
+namespace {
+
+struct FailingSave : StartedMachine {
+    void SetUp() override
+    {
+        StartedMachine::SetUp();
+        // A folder where the store file should be: no save reaches it, root or not.
+        ASSERT_TRUE(QDir(m.tp.settings.folder()).mkdir(QStringLiteral("dak.ini")));
+    }
+    SaveFailure failure() const
+    {
+        return {m.tp.settings.filePath(), QString::fromLocal8Bit(std::strerror(EISDIR))};
+    }
+    QByteArray line() const
+    {
+        return "dak: the game could not be saved in " + QFile::encodeName(failure().file) + ": " +
+               failure().reason.toLocal8Bit() + "\n";
+    }
+    void exitMenu()
+    {
+        QMenuBar* bar = w().menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w().mnuexit).center());
+    }
+};
+
+} // namespace
+
+TEST_F(FailingSave, PlayGoesOnAfterOneBox)
+{
+    CapturedStderr err;
+    EXPECT_FALSE(w().savePlayer());
+    ASSERT_EQ(m.tp.messages.shown.size(), 1);
+    const auto& box = m.tp.messages.shown[0];
+    EXPECT_EQ(box.text, saveFailureText(failure(), SaveNotice::Playing));
+    EXPECT_EQ(box.title, QStringLiteral("Rozoz_Dak"));
+    EXPECT_EQ(box.icon, MessageBoxes::Icon::Critical);
+    EXPECT_EQ(box.buttons, MessageBoxes::Buttons::Ok);
+    EXPECT_TRUE(err.text().isEmpty());
+    EXPECT_FALSE(w().ended());
+    EXPECT_TRUE(w().isVisible());
+
+    // Once a run: the next failures go to standard error.
+    EXPECT_FALSE(w().savePlayer());
+    EXPECT_FALSE(w().savePlayer(SaveNotice::Exiting));
+    EXPECT_EQ(m.tp.messages.shown.size(), 1);
+    EXPECT_EQ(err.text(), line() + line());
+}
+
+// Every way out saves once or twice; the first failed save of the run is told
+// in a box, with the window still there and the display not yet restored,
+// unless the way out came from outside.
+struct WayCase {
+    const char* name;
+    void (*leave)(FailingSave&);
+    bool toldBefore;  // a box was shown earlier in the run
+    bool box;
+    int lines;  // on standard error
+};
+
+class FailingSaveAtExit : public FailingSave, public ::testing::WithParamInterface<WayCase> {};
+
+TEST_P(FailingSaveAtExit, TellsThePlayerUnlessNobodyIsThere)
+{
+    const WayCase c = GetParam();
+    if (c.toldBefore) {
+        w().savePlayer();
+        m.tp.messages.shown.clear();
+    }
+    bool visibleAtBox = false;
+    qsizetype restoresAtBox = -1;
+    m.tp.messages.whileShown = [&] {
+        visibleAtBox = w().isVisible();
+        restoresAtBox = m.tp.display.restores.size();
+    };
+    CapturedStderr err;
+    c.leave(*this);
+    EXPECT_TRUE(w().ended());
+    if (c.box) {
+        ASSERT_EQ(m.tp.messages.shown.size(), 1);
+        EXPECT_EQ(m.tp.messages.shown[0].text, saveFailureText(failure(), SaveNotice::Exiting));
+        EXPECT_TRUE(visibleAtBox);
+        EXPECT_EQ(restoresAtBox, 0);
+    } else {
+        EXPECT_TRUE(m.tp.messages.shown.isEmpty());
+    }
+    QByteArray lines;
+    for (int i = 0; i < c.lines; ++i)
+        lines += line();
+    EXPECT_EQ(err.text(), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FailingSaveAtExit,
+    ::testing::Values(
+        WayCase{"CloseBox", [](FailingSave& t) { t.w().close(); }, false, true, 0},
+        // Two saves: the box at the first, the second on standard error.
+        WayCase{"ExitMenu", [](FailingSave& t) { t.exitMenu(); }, false, true, 1},
+        WayCase{"CloseBoxToldBefore", [](FailingSave& t) { t.w().close(); }, true, false, 1},
+        WayCase{"FromOutside", [](FailingSave& t) { t.w().closeFromOutside(); }, false, false, 1},
+        WayCase{"ForcedEnd", [](FailingSave& t) { t.w().saveAtForcedEnd(); }, false, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A termination signal while the exit's box waits for its answer: the program
+// still ends, once, without waiting for the player.
+TEST_F(FailingSave, AWayOutFromOutsideEndsTheBoxsWait)
+{
+    m.tp.messages.whileShown = [&] { w().closeFromOutside(); };
+    w().close();
+    EXPECT_TRUE(w().ended());
+    EXPECT_EQ(m.tp.messages.shown.size(), 1);
+    EXPECT_EQ(m.quits, 1);
+    EXPECT_EQ(m.tp.display.restores.size(), 1);
+    EXPECT_FALSE(w().isVisible());
+}
+
+TEST(SaveNoticeText, NamesTheFileAndTheReason)
+{
+    const SaveFailure failed{QStringLiteral("/home/ann/.config/dak.ini"), QStringLiteral("no space left on device")};
+    EXPECT_EQ(saveFailureText(failed, SaveNotice::Playing),
+              QStringLiteral("Your game could not be saved in\r/home/ann/.config/dak.ini\r\r"
+                             "No space left on device.\r\r"
+                             "Play goes on, but nothing more is kept until this is put right."));
+    EXPECT_EQ(saveFailureText(failed, SaveNotice::Exiting),
+              QStringLiteral("Your game could not be saved in\r/home/ann/.config/dak.ini\r\r"
+                             "No space left on device.\r\r"
+                             "What was played since the last save is lost."));
+}
+
+TEST_F(StartedMachine, ASaveThatReachesTheStoreTellsNothing)
+{
+    CapturedStderr err;
+    EXPECT_TRUE(w().savePlayer());
+    EXPECT_TRUE(m.tp.messages.shown.isEmpty());
+    EXPECT_TRUE(err.text().isEmpty());
+}
