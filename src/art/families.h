@@ -1,5 +1,7 @@
 #pragma once
+#include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <array>
 #include <optional>
 
@@ -45,6 +47,14 @@ QImage paintBackground(Context& c);
 
 // buttons.cpp
 QSize faceSize(Face f);
+// A face's lettering: the font it is set in and one outline per line, in
+// the face's own coordinates, inside the room the rule leaves.
+struct FaceText {
+    QFont font;
+    QList<QPainterPath> lines;
+    QRectF room;
+};
+FaceText faceText(Face f);
 QImage paintFace(Context& c, Face f);  // enabled; greyed() makes the disabled one
 
 // badges.cpp
