@@ -2,11 +2,11 @@
 # build, the tests and the game need, when any is missing.
 DAK_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libxkbcommon-dev libxrandr-dev
+  qt6-base-dev qt6-svg-dev libpulse-dev libqt6svg6 libxkbcommon-dev libxrandr-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core
 )
-DAK_TEST_PACKAGES=(pulseaudio pulseaudio-utils sox xvfb xauth x11-xserver-utils x11-utils)
+DAK_TEST_PACKAGES=(pulseaudio pulseaudio-utils sox xvfb xauth x11-xserver-utils x11-utils xdotool)
 
 dak_install_missing() {
   local missing=() p

@@ -7,7 +7,7 @@ string(MD5 DAK_PULSE_KEY "${CMAKE_BINARY_DIR}")
 string(SUBSTRING "${DAK_PULSE_KEY}" 0 12 DAK_PULSE_KEY)
 set(DAK_PULSE_DIR /tmp/dak-pulse-${DAK_PULSE_KEY})
 
-add_executable(test_sound sound/qtsounddevice_pulse_test.cpp)
+add_executable(test_sound sound/sounddevice_pulse_test.cpp)
 target_link_libraries(test_sound PRIVATE dak_testmain)
 target_compile_options(test_sound PRIVATE ${DAK_WARNINGS})
 

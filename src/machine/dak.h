@@ -70,6 +70,12 @@ public:
     void Form_Load();
     void Form_QueryUnload();
     bool ended() const { return ended_; }
+    // The close box's orderly exit, asked for from outside the window: a
+    // termination signal, the end of the session, the window destroyed.
+    void closeFromOutside();
+    // The toolkit is ending the program by itself (the display connection is
+    // gone): books what is in the air and saves, touching nothing else.
+    void saveAtForcedEnd();
     // A bet press is running its spin: from the lock of the machine's buttons
     // until they are given back.
     bool spinning() const { return spinDepth_ > 0; }
@@ -126,7 +132,15 @@ private:
     void drawReel(int reel);
     void animateReels();
     void savePlayer();
+    // Puts every coin in the air where it belongs before a save at the end:
+    // a drawn spin booked whole, a free-spin total paid into the credit.
+    void bookOpenMoney();
 
+    bool loaded_ = false;
     bool ended_ = false;
+    // A drawn spin whose win is not yet in the credit or the free-spin total,
+    // and whether its free-spin award has been decided.
+    bool spinAwaitingBooking_ = false;
+    bool awardDecided_ = false;
     int spinDepth_ = 0;
 };

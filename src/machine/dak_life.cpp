@@ -6,6 +6,7 @@
 
 #include "machine/dak.h"
 #include "machine/moneytext.h"
+#include "machine/settlement.h"
 #include "platform/displaysettings.h"
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
@@ -46,6 +47,7 @@ void dak::Form_Load()
         return;
     }
 
+    loaded_ = true;
     move(0, 0);
     show();
     soundClips.load(program.clickSound);
@@ -87,11 +89,25 @@ void dak::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+void dak::bookOpenMoney()
+{
+    if (spinAwaitingBooking_) {
+        if (!awardDecided_)
+            awardFreeSpins(state);
+        bookSpinEnd(state, program.player);
+        spinAwaitingBooking_ = false;
+    }
+    // The free spins not yet played are given up; what they won so far is paid.
+    if (state.freeSpinMode())
+        collectFreeSpins(state, program.player);
+}
+
 void dak::Form_QueryUnload()
 {
     if (ended_)
         return;
     platform.sound.stop();
+    bookOpenMoney();
     savePlayer();
     platform.display.restoreRes(0, 0);
     // End at once: no step of a handler this close interrupted runs after it.
@@ -105,9 +121,34 @@ void dak::Form_QueryUnload()
         quitApplication();
 }
 
+void dak::closeFromOutside()
+{
+    if (ended_)
+        return;
+    if (!loaded_) {
+        // Still at the start-up check: end without saving, as its box would.
+        if (quitApplication)
+            quitApplication();
+        return;
+    }
+    close();
+    // close() leaves a window that is not shown alone.
+    Form_QueryUnload();
+}
+
+void dak::saveAtForcedEnd()
+{
+    if (ended_ || !loaded_)
+        return;
+    ended_ = true;
+    bookOpenMoney();
+    savePlayer();
+}
+
 void dak::mnuexit_Click()
 {
     playClick();
+    bookOpenMoney();
     savePlayer();
     platform.display.restoreRes(0, 0);
     close();

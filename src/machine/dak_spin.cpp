@@ -78,6 +78,8 @@ void dak::SettleSpin()
         return;
     }
 
+    spinAwaitingBooking_ = true;
+    awardDecided_ = false;
     if (!state.freeSpinMode())
         showCredit();
     platform.pacer.doEvents();
@@ -93,7 +95,9 @@ void dak::SettleSpin()
     if (state.scatterCount > 1)
         setTimerEnabled(Timer2, true);
 
-    if (awardFreeSpins(state)) {
+    const bool triggered = awardFreeSpins(state);
+    awardDecided_ = true;
+    if (triggered) {
         keyPreview = false;
         for (int i = 1; i <= 6; ++i)
             play[static_cast<size_t>(i)]->setVisible(false);
@@ -118,6 +122,7 @@ void dak::SettleSpin()
     }
 
     const SpinEnd end = bookSpinEnd(state, p);
+    spinAwaitingBooking_ = false;
     if (end == SpinEnd::Normal) {
         // The credit labels wait for the win counter's end.
         if (state.lastWin >= 1)

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <csignal>
+#include <cstdlib>
 
 #include "platform/fonts.h"
 
@@ -15,12 +17,48 @@ qreal screenRatio()
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
+Game* liveGame = nullptr;
+
 } // namespace
 
-Game::Game() : pictures_(screenRatio()), machine_(program_, platform_, pictures_) {}
+Game::Game()
+    : pictures_(screenRatio()),
+      machine_(program_, platform_, pictures_),
+      signals_({SIGTERM, SIGINT, SIGHUP})
+{
+    dak* w = &machine_;
+    QObject::connect(&signals_, &ExitSignals::received, w, [w] { w->closeFromOutside(); });
+    // Logging out quits the application: leave the way the close box does.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [w] { w->closeFromOutside(); });
+    destroyWatch_ = std::make_unique<WindowDestroyWatch>(w, [w] {
+        QMetaObject::invokeMethod(w, [w] { w->closeFromOutside(); }, Qt::QueuedConnection);
+    });
+    liveGame = this;
+}
+
+Game::~Game()
+{
+    liveGame = nullptr;
+}
+
+void Game::atProcessExit()
+{
+    // Only while the game is still running: the toolkit called exit() from
+    // inside the event loop, and no orderly exit has run.
+    if (liveGame) {
+        liveGame->machine_.saveAtForcedEnd();
+        liveGame->sound_.shutdown();
+    }
+}
 
 bool Game::start()
 {
     machine_.Form_Load();
-    return !machine_.ended();
+    if (machine_.ended())
+        return false;
+    // Registered once the window has read the store: exit handlers run last
+    // to first, so this one runs while the store's own statics still live.
+    static const bool registered = std::atexit(&Game::atProcessExit) == 0;
+    (void)registered;
+    return true;
 }

@@ -140,17 +140,132 @@ TEST_P(CloseDuringSpin, SavesTheRecordAndStopsTheSpin)
     EXPECT_FALSE(w().Timer1->isActive());
 }
 
-// Before the draw nothing is booked; from the settlement on the bet and the
-// win are booked, but the win is not yet in the credit.
+// Before the draw nothing is booked; once the spin is drawn it is booked
+// whole, its win in the credit, however early the close comes.
 INSTANTIATE_TEST_SUITE_P(
     Exit, CloseDuringSpin,
     ::testing::Values(
         CloseCase{"CloseBoxAtTheResetsFirstPump", Way::CloseBox, false, 1, {100, 0, 0, 0}, false},
         CloseCase{"ExitAtTheResetsLastPump", Way::ExitMenu, false, 3, {100, 0, 0, 0}, false},
-        CloseCase{"CloseBoxBeforeTheAnimation", Way::CloseBox, false, 4, {80, 1, 20, 5}, true},
-        CloseCase{"CloseBoxAtTheFirstFrame", Way::CloseBox, true, 1, {80, 1, 20, 5}, true},
-        CloseCase{"CloseBoxAtAFrame", Way::CloseBox, true, 40, {80, 1, 20, 5}, true},
-        CloseCase{"ExitAtAFrame", Way::ExitMenu, true, 40, {80, 1, 20, 5}, true},
+        CloseCase{"CloseBoxBeforeTheAnimation", Way::CloseBox, false, 4, {85, 1, 20, 5}, true},
+        CloseCase{"CloseBoxAtTheFirstFrame", Way::CloseBox, true, 1, {85, 1, 20, 5}, true},
+        CloseCase{"CloseBoxAtAFrame", Way::CloseBox, true, 40, {85, 1, 20, 5}, true},
+        CloseCase{"ExitAtAFrame", Way::ExitMenu, true, 40, {85, 1, 20, 5}, true},
         // Reel 1 at stop 5, speed 1: 50 + 4 x 10 + 13 frames.
-        CloseCase{"CloseBoxAtTheLastFrame", Way::CloseBox, true, 103, {80, 1, 20, 5}, true}),
+        CloseCase{"CloseBoxAtTheLastFrame", Way::CloseBox, true, 103, {85, 1, 20, 5}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Closing during the free-spin feature: the spin in play is booked whole (a
+// free spin gets its bet back), and the feature's total so far is paid into
+// the credit as Take Win would; the spins not yet played are given up.
+namespace {
+
+constexpr std::initializer_list<int> kNothing = {16, 15, 16, 21, 13};
+
+enum class Moment {
+    TriggerAnimation,  // a frame of the triggering spin, before the award
+    TriggerPause,      // the trigger's pause before the feature music
+    Counting,          // the win counter counting the first spin up
+    RespinWaits,       // between the count's end and the automatic spin
+    FreeSpinAnimation, // a frame of the second spin (line 1 wins 5)
+    TakeWinWaits,      // all sixteen played, Take Win shown
+};
+
+struct FeatureCase {
+    const char* name;
+    Way way;
+    Moment moment;
+    Stored saved;
+};
+
+class CloseDuringFreeSpins : public Exit, public ::testing::WithParamInterface<FeatureCase> {
+protected:
+    bool closed = false;
+    void closeNow(Way way)
+    {
+        if (closed)
+            return;
+        closed = true;
+        leave(way);
+    }
+    // The counter to its end, then the automatic press of the next spin.
+    void playNext(std::initializer_list<int> stops)
+    {
+        for (int i = 0; w().Timerwincounter->isActive() && i < 10000; ++i)
+            w().Timerwincounter_Timer();
+        m.scriptSpin(stops, 0.0);
+        w().Timerrespin_Timer();
+    }
+};
+
+TEST_P(CloseDuringFreeSpins, PaysTheTotalAndGivesTheSpinsBetBack)
+{
+    const FeatureCase c = GetParam();
+    m.giveCredit(1000);
+    m.scriptSpin(stops::kThreeSphinx, 0.0);  // 100 coins at 1 a line on 20 lines
+    int frames = 0;
+    m.tp.pacer.onPause = [&](int ms) {
+        if (c.moment == Moment::TriggerAnimation && ++frames == 5)
+            closeNow(c.way);
+        if (c.moment == Moment::TriggerPause && ms == 2000)
+            closeNow(c.way);
+    };
+    m.click(w().play[1]);
+
+    if (!closed) {
+        ASSERT_TRUE(w().state.freeSpinMode());
+        if (c.moment == Moment::Counting) {
+            w().Timerwincounter_Timer();
+            closeNow(c.way);
+        } else if (c.moment == Moment::RespinWaits) {
+            for (int i = 0; w().Timerwincounter->isActive() && i < 10000; ++i)
+                w().Timerwincounter_Timer();
+            ASSERT_TRUE(w().Timerrespin->isActive());
+            closeNow(c.way);
+        } else if (c.moment == Moment::FreeSpinAnimation) {
+            frames = 0;
+            m.tp.pacer.onPause = [&](int) {
+                if (++frames == 3)
+                    closeNow(c.way);
+            };
+            playNext(stops::kLineOne);
+        } else if (c.moment == Moment::TakeWinWaits) {
+            for (int spin = 2; spin <= 16; ++spin)
+                playNext(kNothing);
+            ASSERT_TRUE(w().takewin->isVisible());
+            closeNow(c.way);
+        }
+    }
+
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(w().ended());
+    expectStored(m, c.saved);
+    EXPECT_EQ(m.program.player.bankCredit, c.saved.bank);
+    EXPECT_FALSE(w().state.freeSpinMode());
+}
+
+// Before the feature: credit 1000, nothing played. The trigger bets 20 and
+// wins 100; every spin of the feature but the last gets its bet back.
+INSTANTIATE_TEST_SUITE_P(
+    Exit, CloseDuringFreeSpins,
+    ::testing::Values(
+        FeatureCase{"CloseBoxInTheTriggersAnimation", Way::CloseBox, Moment::TriggerAnimation,
+                    {1100, 0, 0, 100}},
+        FeatureCase{"CloseBoxAtTheTriggersPause", Way::CloseBox, Moment::TriggerPause,
+                    {1100, 0, 0, 100}},
+        FeatureCase{"ExitAtTheTriggersPause", Way::ExitMenu, Moment::TriggerPause,
+                    {1100, 0, 0, 100}},
+        FeatureCase{"CloseBoxWhileTheCounterCounts", Way::CloseBox, Moment::Counting,
+                    {1100, 0, 0, 100}},
+        FeatureCase{"ExitWhileTheNextSpinWaits", Way::ExitMenu, Moment::RespinWaits,
+                    {1100, 0, 0, 100}},
+        FeatureCase{"CloseBoxInAFreeSpinsAnimation", Way::CloseBox, Moment::FreeSpinAnimation,
+                    {1105, 0, 0, 105}},
+        FeatureCase{"ExitInAFreeSpinsAnimation", Way::ExitMenu, Moment::FreeSpinAnimation,
+                    {1105, 0, 0, 105}},
+        // The last spin keeps its bet, as it does when Take Win is pressed.
+        FeatureCase{"CloseBoxWhileTakeWinWaits", Way::CloseBox, Moment::TakeWinWaits,
+                    {1080, 1, 20, 100}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -377,7 +377,7 @@ TEST_F(FreeSpins, MenuCommandsAreRefusedUntilTakeWin)
     EXPECT_FALSE(w().available());
 }
 
-TEST_F(FreeSpins, ExitDuringTheFeatureSavesTheCreditWithoutTheUncollectedTotal)
+TEST_F(FreeSpins, ExitDuringTheFeaturePaysTheUncollectedTotalIntoTheCredit)
 {
     trigger(5, 2, kThreeSphinx);
     expectBooked(200, false);
@@ -394,7 +394,7 @@ TEST_F(FreeSpins, ExitDuringTheFeatureSavesTheCreditWithoutTheUncollectedTotal)
     EXPECT_EQ(m.quits, 1);
     EXPECT_EQ(m.tp.settings.saves, 2);
     QSettings file(m.tp.settings.filePath(), QSettings::IniFormat);
-    EXPECT_EQ(file.value(QStringLiteral("player1/bank")).toString(), QStringLiteral("5000"));
+    EXPECT_EQ(file.value(QStringLiteral("player1/bank")).toString(), QStringLiteral("5500"));
     EXPECT_EQ(file.value(QStringLiteral("player1/total")).toString(),
               QString::number(expected.totalWon));
     EXPECT_EQ(file.value(QStringLiteral("player1/wager")).toString(),

@@ -111,6 +111,9 @@ TEST(PlayerRecord, Conversions)
         {"bank", "-2147483648", true, kInt32Min, field(&PlayerRecord::bankCredit)},
         {"bank", "-2147483649", false, 0, field(&PlayerRecord::bankCredit)},
         {"bank", "99999999999999999999999", false, 0, field(&PlayerRecord::bankCredit)},
+        // 2^64 + 1: wraps to 1 in 64-bit arithmetic.
+        {"bank", "18446744073709551617", false, 0, field(&PlayerRecord::bankCredit)},
+        {"machinepay", "18446744073709551617", false, 0, field(&PlayerRecord::machinePay)},
         {"games", "12345", true, 12345, field(&PlayerRecord::gamesPlayed)},
     };
     for (const auto& c : cases) {

@@ -221,6 +221,44 @@ TEST(Booking, AnOverflowingBookingLeavesThatTotalAsItWas)
     }
 }
 
+// The end of a settlement, by kind of spin: where the win goes and what the
+// bet does. A credit that would leave the 32-bit range keeps its value.
+TEST(SpinEnd, PutsTheWinWhereItBelongs)
+{
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* what;
+        std::int16_t awarded, played;
+        std::int32_t credit;
+        SpinEnd end;
+        std::int32_t creditAfter, totalAfter;
+        std::int16_t playedAfter;
+    };
+    // Bet 20 on 20 lines (400), a win of 1000, a feature total of 50 so far.
+    const Case cases[] = {
+        {"normal spin", 0, 0, 500, SpinEnd::Normal, 1500, 50, 0},
+        {"normal spin at the credit's edge", 0, 0, kMax - 999, SpinEnd::Normal, kMax - 999, 50, 0},
+        {"normal spin just inside the edge", 0, 0, kMax - 1000, SpinEnd::Normal, kMax, 50, 0},
+        {"free spin with more to come", 16, 3, 500, SpinEnd::FreeSpinMore, 900, 1050, 4},
+        {"the last free spin keeps its bet", 16, 15, 500, SpinEnd::FreeSpinLast, 500, 1050, 16},
+        {"the trigger counts as the first", 16, 0, 500, SpinEnd::FreeSpinMore, 900, 1050, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MachineState s = play(20, 20);
+        s.lastWin = 1000;
+        s.freeSpinTotal = 50;
+        s.freeSpinsAwarded = c.awarded;
+        s.freeSpinsPlayed = c.played;
+        PlayerRecord p = someRecord();
+        p.bankCredit = c.credit;
+        EXPECT_EQ(bookSpinEnd(s, p), c.end);
+        EXPECT_EQ(p.bankCredit, c.creditAfter);
+        EXPECT_EQ(s.freeSpinTotal, c.totalAfter);
+        EXPECT_EQ(s.freeSpinsPlayed, c.playedAfter);
+    }
+}
+
 TEST(PayoutRule, AppliesOnlyWhenBothStatisticsAreNonZero)
 {
     PlayerRecord p;

@@ -1,4 +1,4 @@
-// The Qt sound device against a real PulseAudio server: a null sink whose
+// The sound device against a real PulseAudio server: a null sink whose
 // monitor is recorded with parecord (tests/pulse_fixture.sh starts the server).
 // These tests play in real time; margins are wide so a busy machine passes.
 #include <QDir>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/soundtable.h"
-#include "platform/qtsounddevice.h"
+#include "platform/pulsesounddevice.h"
 #include "support/wavetools.h"
 
 using namespace wavetools;
@@ -74,7 +74,7 @@ protected:
         QTest::qWait(300);
     }
 
-    QtSoundDevice device_;
+    PulseSoundDevice device_;
     Recorder recorder_;
 };
 

@@ -1,4 +1,4 @@
-// The Qt sound device with no audio server at all. (Its playing is checked
+// The sound device with no audio server at all. (Its playing is checked
 // against a real server by test_sound.)
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "machine/soundtable.h"
-#include "platform/qtsounddevice.h"
+#include "platform/pulsesounddevice.h"
 #include "support/wavetools.h"
 
 namespace {
@@ -41,14 +41,14 @@ private:
     int saved_ = -1;
 };
 
-TEST(QtSoundDeviceWithoutServer, EveryRequestReturnsAtOnceAndStaysQuiet)
+TEST(PulseSoundDeviceWithoutServer, EveryRequestReturnsAtOnceAndStaysQuiet)
 {
     // Before anything in this process talks to the sound system.
     qputenv("PULSE_SERVER", "unix:/nonexistent/dak-no-server");
     const QByteArray clip = wavetools::makeWave(wavetools::tone(2.0, 440.0));
     StderrCapture capture;
     {
-        QtSoundDevice device;
+        PulseSoundDevice device;
         const std::vector<std::pair<const char*, std::function<void()>>> requests{
             {"play", [&] { device.play(clip); }},
             {"loop", [&] { device.loop(clip); }},

@@ -1,0 +1,96 @@
+#!/bin/sh
+# The real game on a private X server, ended every way it can end from
+# outside; each time the coins added just before must be in the saved record.
+#   exit_ways.sh <game binary> <work dir>
+set -eu
+game=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+xpid=
+gpid=
+
+cleanup() {
+    [ -n "$gpid" ] && kill -9 "$gpid" 2>/dev/null || true
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+start_x() {
+    exec 3>"$work/displayfd"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xpid=$!
+    exec 3>&-
+    i=0
+    while [ ! -s "$work/displayfd" ]; do
+        i=$((i + 1)); [ "$i" -gt 100 ] && { echo "Xvfb did not start" >&2; exit 1; }
+        sleep 0.1
+    done
+    DISPLAY=:$(cat "$work/displayfd")
+    export DISPLAY
+    : >"$work/displayfd"
+}
+
+# start_game: a fresh store holding a credit of 4321; waits for the window and
+# adds 15 coins with the Coins button.
+start_game() {
+    XDG_CONFIG_HOME=$work/config
+    export XDG_CONFIG_HOME
+    rm -rf "$XDG_CONFIG_HOME"
+    mkdir -p "$XDG_CONFIG_HOME"
+    printf '[player1]\nbank=4321\n' >"$XDG_CONFIG_HOME/dak.ini"
+    QT_QPA_PLATFORM=xcb "$game" >"$work/game.log" 2>&1 &
+    gpid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Current Player" | head -n 1)
+    [ -n "$wid" ] || { echo "no game window" >&2; exit 1; }
+    # The client area is 643 x 450 under the menu bar; Coins is at 449,366 to 539,406.
+    height=$(xwininfo -id "$wid" | sed -n 's/^ *Height: *//p')
+    xdotool mousemove --window "$wid" 494 $((height - 450 + 386)) click 1
+    # The click is queued at the game by now; give its event loop time to run it.
+    sleep 0.5
+}
+
+# expect_end <way> <exit status>
+expect_end() {
+    i=0
+    while kill -0 "$gpid" 2>/dev/null; do
+        i=$((i + 1))
+        if [ "$i" -gt 100 ]; then
+            echo "FAIL $1: the game did not end" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+    status=0
+    wait "$gpid" || status=$?
+    gpid=
+    if [ "$status" -ne "$2" ]; then
+        echo "FAIL $1: exit status $status, expected $2" >&2
+        cat "$work/game.log" >&2
+        exit 1
+    fi
+    bank=$(sed -n 's/^bank=//p' "$XDG_CONFIG_HOME/dak.ini")
+    if [ "$bank" != 4336 ]; then
+        echo "FAIL $1: saved credit '$bank', expected 4336" >&2
+        exit 1
+    fi
+    echo "ok $1"
+}
+
+start_x
+for sig in TERM INT HUP; do
+    start_game
+    kill -"$sig" "$gpid"
+    expect_end "SIG$sig" 0
+done
+
+start_game
+xdotool windowclose "$wid"
+expect_end "window destroyed by another client" 0
+
+# The toolkit ends the program itself when the display goes away.
+start_game
+kill "$xpid"
+wait "$xpid" 2>/dev/null || true
+xpid=
+expect_end "display connection lost" 1
