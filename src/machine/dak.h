@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -16,6 +17,7 @@ class ReelWindow;
 class WinLineDisplay;
 class SymbolAnimations;
 class QAction;
+class frmdakoptions;
 
 // The main window: the machine itself. Controls and handlers carry the
 // names the rest of the program knows them by; arrays keep element 0 unused.
@@ -61,7 +63,9 @@ public:
     std::unique_ptr<SymbolAnimations> animations;
 
     // Side windows opened from the menu; empty until they are provided.
-    std::function<void()> showAboutBox, showPayTable, loadOptions;
+    std::function<void()> showAboutBox, showPayTable;
+    // The options window while it is open; a fresh one at every opening.
+    frmdakoptions* optionsWindow() const;
     // Ends the application's event loops (tests put their own in).
     std::function<void()> quitApplication;
 
@@ -143,4 +147,5 @@ private:
     bool spinAwaitingBooking_ = false;
     bool awardDecided_ = false;
     int spinDepth_ = 0;
+    QPointer<frmdakoptions> options_;
 };

@@ -13,6 +13,7 @@
 #include "platform/screeninfo.h"
 #include "platform/settingsstore.h"
 #include "platform/sounddevice.h"
+#include "sidewin/frmdakoptions.h"
 
 bool dak::IsScreenFontSmall()
 {
@@ -177,14 +178,26 @@ void dak::mnuptble_Click()
 
 void dak::mnuplayer_Click()
 {
-    if (state.freeSpinMode() || pandouble->isVisible())
+    // Refused during a spin too: a slot selected while the spin lets events
+    // run would have the rest of that spin booked into the new slot.
+    if (state.freeSpinMode() || pandouble->isVisible() || spinning())
         return;
     playClick();
     doublebutton->setEnabled(false);
-    if (loadOptions) {
-        setAvailable(false);
-        loadOptions();
+    setAvailable(false);
+    // One window at a time; a closed one deletes itself once its handlers
+    // have returned, so each opening loads a fresh one.
+    if (!optionsWindow()) {
+        options_ = new frmdakoptions(program, platform, *this);
+        options_->Form_Load();
     }
+    if (options_)
+        options_->move(0, 0);
+}
+
+frmdakoptions* dak::optionsWindow() const
+{
+    return options_ && !options_->unloaded() ? options_.data() : nullptr;
 }
 
 void dak::setAvailable(bool available)

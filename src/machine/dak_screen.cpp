@@ -9,6 +9,7 @@
 #include "machine/reelwindow.h"
 #include "platform/pacer.h"
 #include "platform/twips.h"
+#include "sidewin/frmdakoptions.h"
 #include "winshow/symbolanimations.h"
 #include "winshow/winlinedisplay.h"
 
@@ -56,6 +57,7 @@ dak::dak(Program& program_, Platform& platform_, const Pictures& pictures_, QWid
 dak::~dak()
 {
     qApp->removeEventFilter(this);
+    delete options_;
 }
 
 void dak::buildMenus()

@@ -44,19 +44,27 @@ QString playerSection(int slot) { return QStringLiteral("player") + QString::num
 bool parseInt16(const QString& text, std::int16_t& out) { return parseWhole(text, out); }
 bool parseInt32(const QString& text, std::int32_t& out) { return parseWhole(text, out); }
 
-int ReadPlayerSlot(SettingsStore& store, PlayerRecord& r, int slot)
+int ReadPlayerSlot(SettingsStore& store, PlayerRecord& r, int slot,
+                   const std::function<void()>& afterFailure)
 {
     const QString section = playerSection(slot);
     auto get = [&](const char* key) { return store.getSetting(kStoreApp, section, QLatin1String(key)); };
     int failed = 0;
-    failed += !parseInt16(get("machinepay"), r.machinePay);
-    failed += !parseInt16(get("winroll"), r.winRoll);
-    failed += !parseInt16(get("reelspeed"), r.reelSpeed);
-    failed += !parseInt32(get("amountinvested"), r.amountInvested);
-    failed += !parseInt32(get("wager"), r.totalWagered);
-    failed += !parseInt32(get("total"), r.totalWon);
-    failed += !parseInt32(get("bank"), r.bankCredit);
-    failed += !parseInt32(get("games"), r.gamesPlayed);
+    const auto count = [&](bool converted) {
+        if (converted)
+            return;
+        ++failed;
+        if (afterFailure)
+            afterFailure();
+    };
+    count(parseInt16(get("machinepay"), r.machinePay));
+    count(parseInt16(get("winroll"), r.winRoll));
+    count(parseInt16(get("reelspeed"), r.reelSpeed));
+    count(parseInt32(get("amountinvested"), r.amountInvested));
+    count(parseInt32(get("wager"), r.totalWagered));
+    count(parseInt32(get("total"), r.totalWon));
+    count(parseInt32(get("bank"), r.bankCredit));
+    count(parseInt32(get("games"), r.gamesPlayed));
     r.currentPlayer = get("currentplayer");
     return failed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class SettingsStore;
 
@@ -29,8 +30,10 @@ bool parseInt32(const QString& text, std::int32_t& out);
 
 // Reads the nine keys of slot 1..6 into the record. A number that is absent or
 // does not convert leaves its variable as it was; an absent name reads as
-// empty text. Returns how many conversions failed.
-int ReadPlayerSlot(SettingsStore& store, PlayerRecord& record, int slot);
+// empty text. Returns how many conversions failed; afterFailure, when given,
+// runs after each failed conversion, before the next key is read.
+int ReadPlayerSlot(SettingsStore& store, PlayerRecord& record, int slot,
+                   const std::function<void()>& afterFailure = {});
 
 // Writes all nine values of the record to slot 1..6, in the key order.
 void SavePlayerSlot(SettingsStore& store, const PlayerRecord& record, int slot);

@@ -68,16 +68,35 @@ QSize SSCommand::sizeHint() const
     return picture_.isNull() ? QSize(80, 30) : picture_.deviceIndependentSize().toSize();
 }
 
+namespace {
+bool isEnterKey(const QKeyEvent* e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat();
+}
+} // namespace
+
 void SSCommand::keyPressEvent(QKeyEvent* e)
 {
-    // Space and Enter do not press a picture button: skip QAbstractButton's
-    // own key handling.
-    QWidget::keyPressEvent(e);
+    if (!pressedByKeys_) {
+        // Space and Enter do not press a picture button: skip
+        // QAbstractButton's own key handling.
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (isEnterKey(e)) {
+        e->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
 }
 
 void SSCommand::keyReleaseEvent(QKeyEvent* e)
 {
-    QWidget::keyReleaseEvent(e);
+    if (pressedByKeys_)
+        QAbstractButton::keyReleaseEvent(e);
+    else
+        QWidget::keyReleaseEvent(e);
 }
 
 void SSCommand::paintEvent(QPaintEvent*)
@@ -124,6 +143,8 @@ void SSOption::setValue(bool value)
         setAutoExclusive(true);
         return;
     }
+    if (!isEnabled())
+        return;
     setChecked(true);
     emit Click();
 }
@@ -131,7 +152,7 @@ void SSOption::setValue(bool value)
 QSize SSOption::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(text()) + 24, qMax(fm.height(), 16) + 4);
+    return QSize(fm.horizontalAdvance(text()) + 20, qMax(fm.height(), 16) + 4);
 }
 
 void SSOption::paintEvent(QPaintEvent*)
@@ -139,7 +160,7 @@ void SSOption::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const int d = 13;
-    const QRect ind(2, (height() - d) / 2, d, d);
+    const QRect ind(1, (height() - d) / 2, d, d);
     p.setPen(QColor(90, 90, 90));
     p.setBrush(Qt::white);
     p.drawEllipse(ind);
@@ -150,12 +171,19 @@ void SSOption::paintEvent(QPaintEvent*)
     }
     p.setPen(isEnabled() ? captionColor_ : QColor(128, 128, 128));
     p.setFont(font());
-    const QRect tr = rect().adjusted(d + 7, 0, 0, 0);
-    p.drawText(tr, Qt::AlignVCenter | Qt::AlignLeft, text());
+    const QRect tr = rect().adjusted(d + 5, 0, 0, 0);
+    // A caption longer than the button ends in an ellipsis, not a cut letter.
+    const QFontMetrics fm(font());
+    const QString shown = fm.elidedText(text(), Qt::ElideRight, tr.width());
+    p.drawText(tr, Qt::AlignVCenter | Qt::AlignLeft, shown);
     if (hasFocus()) {
+        // Around the caption, or a small box beside the circle when it is bare.
+        const QString boxed = shown.isEmpty() ? QStringLiteral(" ") : shown;
+        QRect box = fm.boundingRect(tr, Qt::AlignVCenter | Qt::AlignLeft, boxed);
+        box = box.adjusted(-2, 0, 1, 0).intersected(rect().adjusted(0, 0, -1, -1));
         p.setPen(QPen(QColor(0, 0, 0, 160), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(tr.adjusted(-2, 1, -1, -2));
+        p.drawRect(box);
     }
 }
 
@@ -178,6 +206,49 @@ void SSPanel::paintEvent(QPaintEvent*)
     p.setPen(text_);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, caption_);
+}
+
+CaptionFrame::CaptionFrame(bool threeD, QWidget* parent) : QWidget(parent), threeD_(threeD) {}
+
+void CaptionFrame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    // The border runs through the middle of the caption's first line.
+    const int top = caption_.isEmpty() ? 0 : fm.height() / 2;
+    const QRect r = rect().adjusted(0, top, -1, -1);
+    const QColor shadow(128, 128, 128), light(255, 255, 255);
+    if (threeD_) {
+        // Sunk: a dark outer edge at the top and left, a light one at the
+        // bottom and right, and the reverse inside.
+        p.setPen(shadow);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(light);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        const QRect in = r.adjusted(1, 1, -1, -1);
+        p.setPen(light);
+        p.drawLine(in.topLeft(), in.topRight());
+        p.drawLine(in.topLeft(), in.bottomLeft());
+        p.setPen(shadow);
+        p.drawLine(in.bottomLeft(), in.bottomRight());
+        p.drawLine(in.topRight(), in.bottomRight());
+    } else {
+        // Etched: a dark line with a light one beside it.
+        p.setPen(light);
+        p.drawRect(r.adjusted(1, 1, 0, 0));
+        p.setPen(shadow);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    if (caption_.isEmpty())
+        return;
+    const int x = 8;
+    const QRect textRect(x, 0, fm.horizontalAdvance(caption_) + 4, fm.height());
+    p.fillRect(textRect, palette().color(backgroundRole()));
+    p.setPen(isEnabled() ? captionColor_ : shadow);
+    p.setFont(font());
+    p.drawText(textRect, Qt::AlignCenter, caption_);
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}

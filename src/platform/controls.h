@@ -9,11 +9,12 @@
 #include <vector>
 
 // 3-D style controls: a picture button, an option button grouped by its
-// container, and a panel; plus the picture box and the image list.
+// container, a panel and a frame; plus the plain frame, the picture box and
+// the image list.
 
 // A button whose face is a picture. It acts on the mouse and on a press made
-// in code (setValue), never on Space or Enter: the main window's key handler
-// owns the space bar.
+// in code (setValue); on Space or Enter only where keys press it
+// (setPressedByKeys): the main window's key handler owns the space bar.
 class SSCommand : public QAbstractButton {
     Q_OBJECT
 public:
@@ -27,11 +28,16 @@ public:
     void setCaption(const QString& caption) { setText(caption); update(); }
     QString caption() const { return text(); }
     void setCaptionColor(const QColor& c) { captionColor_ = c; update(); }
+    QColor captionColor() const { return captionColor_; }
     void setFaceColor(const QColor& c) { faceColor_ = c; update(); }
 
     // Setting the Value runs the click at once, to its end, before returning.
     // A disabled button ignores it; a hidden but enabled one takes it.
     void setValue(bool value);
+
+    // A button of a side window, where the player moves the focus with Tab,
+    // takes Space and Enter like any push button.
+    void setPressedByKeys(bool on) { pressedByKeys_ = on; }
 
     QSize sizeHint() const override;
 
@@ -44,6 +50,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
+    bool pressedByKeys_ = false;
     QPixmap picture_;
     QPixmap disabledPicture_;
     QColor captionColor_ = Qt::black;
@@ -58,8 +65,11 @@ public:
     void setCaption(const QString& caption) { setText(caption); update(); }
     QString caption() const { return text(); }
     void setCaptionColor(const QColor& c) { captionColor_ = c; update(); }
+    QColor captionColor() const { return captionColor_; }
     bool value() const { return isChecked(); }
-    // Selecting in code runs the click at once, like a click of the player.
+    // Selecting in code runs the click at once, to its end, before returning,
+    // like a click of the player. A disabled button ignores it; a hidden but
+    // enabled one takes it. Clearing the value runs nothing.
     void setValue(bool value);
     QSize sizeHint() const override;
 
@@ -89,6 +99,39 @@ private:
     QString caption_;
     QColor text_ = Qt::black;
     QColor back_ = Qt::lightGray;
+};
+
+// A frame with a caption on its top edge: the 3-D frame (SSFrame), sunk into
+// the window, and the plain one (VbFrame), an etched line. Controls inside
+// are placed from its top-left corner; option buttons inside form a group.
+class CaptionFrame : public QWidget {
+    Q_OBJECT
+public:
+    void setCaption(const QString& caption) { caption_ = caption; update(); }
+    QString caption() const { return caption_; }
+    void setCaptionColor(const QColor& c) { captionColor_ = c; update(); }
+    QColor captionColor() const { return captionColor_; }
+
+protected:
+    CaptionFrame(bool threeD, QWidget* parent);
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool threeD_;
+    QString caption_;
+    QColor captionColor_ = Qt::black;
+};
+
+class SSFrame : public CaptionFrame {
+    Q_OBJECT
+public:
+    explicit SSFrame(QWidget* parent = nullptr) : CaptionFrame(true, parent) {}
+};
+
+class VbFrame : public CaptionFrame {
+    Q_OBJECT
+public:
+    explicit VbFrame(QWidget* parent = nullptr) : CaptionFrame(false, parent) {}
 };
 
 // A picture box: a background colour with a picture drawn unscaled from its

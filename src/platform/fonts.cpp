@@ -12,5 +12,7 @@ void installFontSubstitutions()
     };
     map("Comic Sans MS", "Comic Neue", "DejaVu Sans");
     map("Times New Roman", "Liberation Serif", "DejaVu Serif");
-    map("MS Sans Serif", "DejaVu Sans", "Liberation Sans");
+    // Arial's widths are the nearest to the small dialog face the side
+    // windows were laid out in; DejaVu Sans runs wider.
+    map("MS Sans Serif", "Liberation Sans", "DejaVu Sans");
 }

@@ -140,3 +140,75 @@ TEST_P(FastMoneyDuringSpin, CoinsStayInTheCredit)
 // The reset pumps three times, the settlement before the animation and after
 // the win sound, the bet button once more at its end.
 INSTANTIATE_TEST_SUITE_P(Credit, FastMoneyDuringSpin, ::testing::Range(1, 7));
+
+// Fast Money is hidden during the free-spin feature; a press that still
+// reaches it (in code, or queued before the trigger hid it) adds nothing and
+// plays nothing, whatever the moment.
+enum class FeatureMoment { BetweenSpins, InAFreeSpin, TakeWinWaits };
+
+class FastMoneyDuringTheFeature : public Credit,
+                                  public ::testing::WithParamInterface<FeatureMoment> {};
+
+TEST_P(FastMoneyDuringTheFeature, AddsNothing)
+{
+    m.giveCredit(1000);
+    m.scriptSpin(stops::kThreeSphinx, 0.0);
+    m.click(w().play[1]);
+    ASSERT_TRUE(w().state.freeSpinMode());
+    const auto countUp = [&] {
+        for (int i = 0; w().Timerwincounter->isActive() && i < 10000; ++i)
+            w().Timerwincounter_Timer();
+    };
+    std::int32_t credit = m.program.player.bankCredit;
+    const auto press = [&] {
+        credit = m.program.player.bankCredit;
+        m.tp.sound.clear();
+        w().btnfastmoney->setValue(true);
+        EXPECT_EQ(m.program.player.bankCredit, credit);
+        EXPECT_EQ(m.program.player.amountInvested, 0);
+        EXPECT_TRUE(m.clipsPlayed().isEmpty());
+    };
+    switch (GetParam()) {
+    case FeatureMoment::BetweenSpins:
+        countUp();
+        press();
+        break;
+    case FeatureMoment::InAFreeSpin: {
+        countUp();
+        bool pressed = false;
+        m.tp.pacer.onDoEvents = [&] {
+            if (!pressed) {
+                pressed = true;
+                press();
+            }
+        };
+        m.scriptSpin(stops::kLosing, 0.0);
+        w().Timerrespin_Timer();
+        ASSERT_TRUE(pressed);
+        break;
+    }
+    case FeatureMoment::TakeWinWaits:
+        for (int spin = 2; spin <= 16; ++spin) {
+            countUp();
+            m.scriptSpin(stops::kLosing, 0.0);
+            w().Timerrespin_Timer();
+        }
+        ASSERT_TRUE(w().takewin->isVisible());
+        press();
+        break;
+    }
+    EXPECT_TRUE(w().btnfastmoney->isHidden());
+    EXPECT_FALSE(w().keyPreview);
+}
+
+INSTANTIATE_TEST_SUITE_P(Credit, FastMoneyDuringTheFeature,
+                         ::testing::Values(FeatureMoment::BetweenSpins, FeatureMoment::InAFreeSpin,
+                                           FeatureMoment::TakeWinWaits),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case FeatureMoment::BetweenSpins: return "BetweenSpins";
+                             case FeatureMoment::InAFreeSpin: return "InAFreeSpin";
+                             case FeatureMoment::TakeWinWaits: return "TakeWinWaits";
+                             }
+                             return "";
+                         });

@@ -325,10 +325,9 @@ TEST_F(FreeSpins, FeatureWhoseFreeSpinsWinNothingPaysTheTriggerAtTakeWin)
 
 TEST_F(FreeSpins, MenuCommandsAreRefusedUntilTakeWin)
 {
-    int abouts = 0, payTables = 0, options = 0;
+    int abouts = 0, payTables = 0;
     w().showAboutBox = [&] { ++abouts; };
     w().showPayTable = [&] { ++payTables; };
-    w().loadOptions = [&] { ++options; };
 
     auto expectRefused = [&] {
         m.tp.sound.clear();
@@ -337,7 +336,8 @@ TEST_F(FreeSpins, MenuCommandsAreRefusedUntilTakeWin)
         w().mnuabout_Click();
         w().mnuptble_Click();
         w().mnuplayer_Click();
-        EXPECT_EQ(abouts + payTables + options, 0);
+        EXPECT_EQ(abouts + payTables, 0);
+        EXPECT_EQ(w().optionsWindow(), nullptr);
         EXPECT_TRUE(m.clipsPlayed().isEmpty()) << "no click";
         EXPECT_TRUE(w().pannomoney->isVisibleTo(w().client));
         EXPECT_TRUE(w().doublebutton->isEnabled());
@@ -372,7 +372,7 @@ TEST_F(FreeSpins, MenuCommandsAreRefusedUntilTakeWin)
     EXPECT_FALSE(w().available());
     w().setAvailable(true);
     w().mnuplayer_Click();
-    EXPECT_EQ(options, 1);
+    EXPECT_NE(w().optionsWindow(), nullptr);
     EXPECT_FALSE(w().doublebutton->isEnabled());
     EXPECT_FALSE(w().available());
 }

@@ -182,3 +182,25 @@ TEST(PlayerRecord, FileHoldsTheNineKeysAsDecimalText)
         }
     }
 }
+
+// The caller hears of each failed conversion as it happens, before the next
+// key is read: what it does then to a value read later is overwritten.
+TEST(PlayerRecord, EachFailedConversionIsReportedInKeyOrder)
+{
+    TempSettings s;
+    store(s, 2, "machinepay", QStringLiteral("x"));
+    store(s, 2, "reelspeed", QStringLiteral("8"));
+    store(s, 2, "bank", QStringLiteral("250"));
+    PlayerRecord r;
+    QList<std::int16_t> speedAtFailure;
+    const int failed = ReadPlayerSlot(s, r, 2, [&] {
+        speedAtFailure.append(r.reelSpeed);
+        r.reelSpeed = 1;
+    });
+    // machinepay, winroll fail before the speed is read; amountinvested,
+    // wager, total and games after it.
+    EXPECT_EQ(failed, 6);
+    EXPECT_EQ(speedAtFailure, (QList<std::int16_t>{0, 1, 8, 1, 1, 1}));
+    EXPECT_EQ(r.reelSpeed, 1);
+    EXPECT_EQ(r.bankCredit, 250);
+}

@@ -93,6 +93,29 @@ TEST(PictureButton, FocusMarksOnlyAButtonWithoutPicture)
     }
 }
 
+// A caption button of a side window, reached with Tab, takes Space and Enter
+// like any push button; the picture buttons of the machine never do.
+TEST(PictureButton, KeysPressItOnlyWhereAsked)
+{
+    for (bool byKeys : {false, true}) {
+        SCOPED_TRACE(byKeys ? "pressed by keys" : "mouse only");
+        QWidget window;
+        auto* b = new SSCommand(&window);
+        b->setPressedByKeys(byKeys);
+        b->resize(90, 40);
+        window.show();
+        window.activateWindow();
+        b->setFocus();
+        int clicks = 0;
+        QObject::connect(b, &SSCommand::Click, [&] { ++clicks; });
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(b, key);
+        EXPECT_EQ(clicks, byKeys ? 3 : 0);
+        QTest::keyClick(b, Qt::Key_A);
+        EXPECT_EQ(clicks, byKeys ? 3 : 0);
+    }
+}
+
 TEST(PictureButton, DisabledFaceIsGreyedWhenNoneIsGiven)
 {
     QWidget window;
@@ -132,6 +155,46 @@ TEST(OptionButton, GroupedByContainer)
     EXPECT_EQ(clicks, 1);
     a2->setValue(false);
     EXPECT_FALSE(a2->value());
+}
+
+// Selecting in code follows the rule of the picture buttons: the click runs
+// at once unless the button is disabled, also while it is hidden.
+TEST(OptionButton, ValueSelectionRunsTheClickUnlessDisabled)
+{
+    struct Case {
+        const char* what;
+        bool enabled, visible;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"enabled and shown", true, true, 1},
+        {"hidden but enabled", true, false, 1},
+        {"disabled", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* other = new SSOption(&window);
+        auto* o = new SSOption(&window);
+        window.show();
+        other->setValue(true);
+        o->setEnabled(c.enabled);
+        o->setVisible(c.visible);
+        int clicks = 0;
+        bool selectedDuringClick = false;
+        QObject::connect(o, &SSOption::Click, [&] {
+            ++clicks;
+            selectedDuringClick = o->value() && !other->value();
+        });
+        o->setValue(true);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(o->value(), c.clicks == 1);
+        EXPECT_EQ(other->value(), c.clicks == 0);
+        EXPECT_EQ(selectedDuringClick, c.clicks == 1) << "the group is settled before the click runs";
+        // Selecting it again runs the click again.
+        o->setValue(true);
+        EXPECT_EQ(clicks, 2 * c.clicks);
+    }
 }
 
 TEST(Label, AutoSizeKeepsLeftAndTopAndFitsTheCaption)

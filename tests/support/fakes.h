@@ -56,10 +56,19 @@ public:
         QByteArray clip;
     };
     QList<Request> requests;
-    void play(const QByteArray& wave) override { requests.append({Kind::Play, wave}); }
-    void loop(const QByteArray& wave) override { requests.append({Kind::Loop, wave}); }
-    void stop() override { requests.append({Kind::Stop, {}}); }
+    std::function<void(const Request&)> onRequest;
+    void play(const QByteArray& wave) override { add({Kind::Play, wave}); }
+    void loop(const QByteArray& wave) override { add({Kind::Loop, wave}); }
+    void stop() override { add({Kind::Stop, {}}); }
     void clear() { requests.clear(); }
+
+private:
+    void add(const Request& r)
+    {
+        requests.append(r);
+        if (onRequest)
+            onRequest(r);
+    }
 };
 
 // Answers with a scripted button and remembers what was shown.

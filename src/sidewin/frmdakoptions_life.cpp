@@ -1,0 +1,126 @@
+// The options window's life: its opening, the O.K. button and the close
+// that every way out runs.
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
+
+#include "machine/dak.h"
+#include "platform/pacer.h"
+#include "platform/settingsstore.h"
+#include "sidewin/frmdakoptions.h"
+
+void frmdakoptions::Form_Load()
+{
+    // Kept above the machine by the window manager.
+    winId();
+    if (mainWindow.windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(mainWindow.windowHandle());
+    show();
+    activateWindow();
+
+    mainWindow.playClick();
+    // The record in memory reaches the store before anything is read back.
+    saveSlot();
+    Btndeletedetails->setCaption(deleteCaption(program.player.currentPlayer));
+    for (int n = 1; n <= 6; ++n) {
+        const QString name = platform.settings.getSetting(kStoreApp, playerSection(n),
+                                                          QStringLiteral("currentplayer"));
+        machine[static_cast<size_t>(n)]->setCaption(slotCaption(name));
+    }
+    if (const int slot = program.slot(); slot >= 1 && slot <= 6)
+        machine[static_cast<size_t>(slot)]->setValue(true);
+    selectSettingsFromRecord();
+    lblcurrentplayer->setCaption(
+        nameLabel(program.player.currentPlayer, program.player.gamesPlayed, TextWriter::Opening));
+    showStatistics(TextWriter::Opening);
+}
+
+void frmdakoptions::btnokplayer_Click()
+{
+    mainWindow.playClick();
+    saveSlot();
+    player1->clear();
+    mainWindow.setAvailable(true);
+    mainWindow.show();
+    for (int cell = 1; cell <= kCells; ++cell)
+        mainWindow.flasher[static_cast<size_t>(cell)]->setVisible(false);
+    if (program.player.reelSpeed == 0)
+        program.player.reelSpeed = 1;
+    unload();
+}
+
+void frmdakoptions::Form_QueryUnload()
+{
+    mainWindow.playClick();
+    mainWindow.setAvailable(true);
+    for (int cell = 1; cell <= kCells; ++cell)
+        mainWindow.flasher[static_cast<size_t>(cell)]->setVisible(false);
+    mainWindow.doublebutton->setEnabled(false);
+    if (program.player.reelSpeed == 0)
+        program.player.reelSpeed = 1;
+    saveSlot();
+    player1->clear();
+    mainWindow.show();
+    hide();
+}
+
+void frmdakoptions::unload()
+{
+    close();
+}
+
+void frmdakoptions::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    // When the program ends every window goes with it and no handler runs.
+    if (!mainWindow.ended())
+        runHandler([this] { Form_QueryUnload(); });
+    deleteLater();
+}
+
+void frmdakoptions::saveSlot()
+{
+    SavePlayerSlot(platform.settings, program.player, program.slot());
+}
+
+void frmdakoptions::showMainTitleAndCredit()
+{
+    mainWindow.showCredit();
+    mainWindow.setTitleFor(program.player.currentPlayer.toUpper());
+}
+
+namespace {
+
+// The character code a key gives the name box's key handler; 0 for keys that
+// give none (arrows, function keys, focus moves, menu accelerators).
+int characterCode(const QKeyEvent* k)
+{
+    if (k->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+        return 0;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+        return 13;
+    const QString t = k->text();
+    return t.isEmpty() ? 0 : t.at(0).unicode();
+}
+
+} // namespace
+
+bool frmdakoptions::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != player1 || e->type() != QEvent::KeyPress || unloaded_)
+        return false;
+    const int code = characterCode(static_cast<QKeyEvent*>(e));
+    if (code == 0)
+        return false;
+    // Any code but 0 and 13 only passes the key on: a character beyond the
+    // 16-bit range wraps without turning into either.
+    auto keyAscii = static_cast<std::int16_t>(code);
+    runHandler([&] { player1_KeyPress(keyAscii); });
+    return keyAscii == 0;
+}

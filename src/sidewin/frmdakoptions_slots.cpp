@@ -1,0 +1,96 @@
+// The player slots: selecting one, naming it, deleting its details, and the
+// texts that show its record.
+#include <QLineEdit>
+
+#include "machine/dak.h"
+#include "platform/messagebox.h"
+#include "platform/pacer.h"
+#include "sidewin/frmdakoptions.h"
+
+void frmdakoptions::machine_Click(int index)
+{
+    PlayerRecord& r = program.player;
+    // Every statement that fails here leaves the reel speed at its fastest.
+    const auto failed = [&r] { r.reelSpeed = 1; };
+
+    program.currentSlot = QString::number(index);
+    r = slotDefaults();
+    ReadPlayerSlot(platform.settings, r, index, failed);
+    player1->setFocus();
+    platform.pacer.doEvents();
+    showMainTitleAndCredit();
+    if (index >= 1 && index <= 6)
+        machine[static_cast<size_t>(index)]->setCaption(slotCaption(r.currentPlayer));
+    Btndeletedetails->setCaption(deleteCaption(r.currentPlayer));
+    lblcurrentplayer->setCaption(nameLabel(r.currentPlayer, r.gamesPlayed, TextWriter::SlotSelection));
+    for (int n = showStatistics(TextWriter::SlotSelection); n > 0; --n)
+        failed();
+    selectSettingsFromRecord();
+}
+
+void frmdakoptions::player1_KeyPress(std::int16_t& keyAscii)
+{
+    PlayerRecord& r = program.player;
+    if (keyAscii != 13) {
+        Btndeletedetails->setCaption(deleteCaption(r.currentPlayer));
+        return;
+    }
+    keyAscii = 0;
+    const QString typed = player1->text();
+    const NameCheck check = checkName(typed);
+    if (check != NameCheck::Accepted) {
+        platform.messages.show(this,
+                               check == NameCheck::Empty ? QStringLiteral("Nothing Entered")
+                                                         : QStringLiteral("Name Too Long"),
+                               QString(), MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok);
+        player1->clear();
+        lblcurrentplayer->setCaption(nameLabel(r.currentPlayer, r.gamesPlayed, TextWriter::NameEntry));
+        return;
+    }
+    r.currentPlayer = typed;
+    player1->clear();
+    lblcurrentplayer->setCaption(nameLabel(r.currentPlayer, r.gamesPlayed, TextWriter::NameEntry));
+    showMainTitleAndCredit();
+    if (const int slot = program.slot(); slot >= 1 && slot <= 6)
+        machine[static_cast<size_t>(slot)]->setCaption(slotCaption(r.currentPlayer));
+    saveSlot();
+    Btndeletedetails->setCaption(deleteCaption(r.currentPlayer));
+}
+
+void frmdakoptions::Btndeletedetails_Click()
+{
+    const auto answer = platform.messages.show(
+        this, QStringLiteral("Are you sure you want to Delete Current Player's Details ?"),
+        QStringLiteral("Rozoz_Dak"), MessageBoxes::Icon::Critical, MessageBoxes::Buttons::YesNo,
+        MessageBoxes::Answer::No);
+    if (answer == MessageBoxes::Answer::Yes) {
+        PlayerRecord& r = program.player;
+        if (r.machinePay == 0)
+            r.machinePay = 3;
+        r.amountInvested = 0;
+        r.totalWagered = 0;
+        r.totalWon = 0;
+        r.bankCredit = 0;
+        r.gamesPlayed = 0;
+        saveSlot();
+        lblcurrentplayer->setCaption(nameLabel(r.currentPlayer, r.gamesPlayed, TextWriter::Delete));
+        showStatistics(TextWriter::Delete);
+        mainWindow.Lblcredit->setCaption(QString());
+        mainWindow.PANELBANK->setCaption(QString());
+    }
+    unload();
+}
+
+int frmdakoptions::showStatistics(TextWriter who)
+{
+    const StatTexts texts = statisticsLines(program.player, who);
+    const auto labels = statLabels();
+    int failures = 0;
+    for (size_t line = 0; line < labels.size(); ++line) {
+        if (texts[line])
+            labels[line]->setCaption(*texts[line]);
+        else
+            ++failures;
+    }
+    return failures;
+}
