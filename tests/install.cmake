@@ -18,3 +18,8 @@ set_tests_properties(install.remove_prefix PROPERTIES FIXTURES_CLEANUP installed
 set_tests_properties(install.entry_and_metainfo_validate install.every_file_in_place
                      install.game_starts_and_ends_cleanly
                      PROPERTIES FIXTURES_REQUIRED installed TIMEOUT 120)
+
+# The id the program gives the desktop, for the test that checks it.
+if(TARGET test_machine)
+  target_compile_definitions(test_machine PRIVATE DAK_APP_ID="${DAK_APP_ID}")
+endif()
