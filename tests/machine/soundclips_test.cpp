@@ -207,7 +207,7 @@ TEST_F(Clips, AnticipationClipsAreNotCarried)
 
 TEST_F(Clips, EmptyClipMakesNoRequestAndTheStopSoundGoesOn)
 {
-    // A scatter on reel 2: the stop knock, then the absent anticipation clip.
+    // A scatter on reel 2: the stop clack, then the absent anticipation clip.
     RecordingSound sound;
     playSound(sound, clip(113));
     playSound(sound, clip(115));

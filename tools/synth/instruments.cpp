@@ -54,7 +54,7 @@ void noiseBurst(Buf& out, Rng& rng, double cutoff, double q, bool highPass, doub
     }
 }
 
-// A falling-pitch sine: drums and knocks.
+// A falling-pitch sine: drums and struck bodies.
 void sweptSine(Buf& out, double fromHz, double toHz, double tau, double t60, double gain)
 {
     double phase = 0.0;
