@@ -17,6 +17,7 @@
 #include "platform/randomsource.h"
 #include "platform/screeninfo.h"
 #include "platform/settingsstore.h"
+#include "platform/shell.h"
 #include "platform/sounddevice.h"
 
 namespace {
@@ -52,7 +53,8 @@ struct Machine {
     QtMessageBoxes messages;
     QtScreenInfo screen;
     DesktopDisplaySettings display;
-    Platform platform{settings, sound, random, pacer, messages, screen, display};
+    DesktopShell shell;
+    Platform platform{settings, sound, random, pacer, messages, screen, display, shell};
     Program program;
     Pictures pictures{qApp->devicePixelRatio()};
     dak w{program, platform, pictures};

@@ -22,6 +22,7 @@
 #include "platform/randomsource.h"
 #include "platform/screeninfo.h"
 #include "platform/settingsstore.h"
+#include "platform/shell.h"
 #include "platform/sounddevice.h"
 
 namespace {
@@ -123,7 +124,8 @@ void BM_WinShowCpu(benchmark::State& state)
         NoMessages messages;
         SmallFonts screen;
         FixedMode display;
-        Platform platform{settings, sound, random, pacer, messages, screen, display};
+        DesktopShell shell;
+        Platform platform{settings, sound, random, pacer, messages, screen, display, shell};
         Program program;
         const Pictures pictures(1.0);
         dak w(program, platform, pictures);

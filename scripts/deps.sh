@@ -4,7 +4,7 @@ DAK_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libpulse-dev libqt6svg6 libxkbcommon-dev libxrandr-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-comic-neue fonts-liberation2 fonts-dejavu-core
+  fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-urw-base35
 )
 DAK_TEST_PACKAGES=(pulseaudio pulseaudio-utils sox xvfb xauth x11-xserver-utils x11-utils xdotool
   desktop-file-utils appstream)

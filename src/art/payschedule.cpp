@@ -52,6 +52,13 @@ QString payScheduleTab() { return QStringLiteral("1 credit"); }
 
 namespace art {
 
+QFont payScheduleTitleFont()
+{
+    // URW's Chancery (fonts-urw-base35): a calligraphic italic, in its only
+    // weight, so nothing is emboldened by hand.
+    return font(QStringLiteral("Z003"), 40, QFont::Medium, true);
+}
+
 namespace {
 
 constexpr QSizeF kSize{450, 340};
@@ -145,12 +152,10 @@ QImage paintPaySchedule(Context& c)
     p.drawRect(all.adjusted(9, 9, -9, -9));
 
     // Title, clear of the close button at the top right.
-    const QPainterPath title = textPath(payScheduleTitle(),
-                                        font(QStringLiteral("Liberation Serif"), 31, QFont::Bold, true),
-                                        QPointF(205, 30));
+    const QPainterPath title = textPath(payScheduleTitle(), payScheduleTitleFont(), QPointF(200, 29));
     Lettering l;
-    l.top = QColor(60, 90, 235);
-    l.bottom = QColor(16, 36, 170);
+    l.top = QColor(40, 70, 255);
+    l.bottom = QColor(0, 10, 200);
     l.outline = QColor(255, 240, 190);
     l.outlineWidth = 1.2;
     l.shadow = QColor(40, 20, 0, 90);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,3 +23,8 @@ QStringList payScheduleNote();
 QString payScheduleTitle();
 QString payScheduleWildLine();
 QString payScheduleTab();
+
+namespace art {
+// The title's face: a blue italic script.
+QFont payScheduleTitleFont();
+} // namespace art

@@ -18,6 +18,8 @@ class WinLineDisplay;
 class SymbolAnimations;
 class QAction;
 class frmdakoptions;
+class aboutdak;
+class dakpays;
 
 // The main window: the machine itself. Controls and handlers carry the
 // names the rest of the program knows them by; arrays keep element 0 unused.
@@ -62,10 +64,10 @@ public:
     std::unique_ptr<WinLineDisplay> winLines;
     std::unique_ptr<SymbolAnimations> animations;
 
-    // Side windows opened from the menu; empty until they are provided.
-    std::function<void()> showAboutBox, showPayTable;
-    // The options window while it is open; a fresh one at every opening.
+    // The side windows while they are open, else null; each opens fresh.
     frmdakoptions* optionsWindow() const;
+    aboutdak* aboutBox() const;
+    dakpays* payTable() const;
     // Ends the application's event loops (tests put their own in).
     std::function<void()> quitApplication;
 
@@ -148,4 +150,6 @@ private:
     bool awardDecided_ = false;
     int spinDepth_ = 0;
     QPointer<frmdakoptions> options_;
+    QPointer<aboutdak> aboutBox_;
+    QPointer<dakpays> payTable_;
 };

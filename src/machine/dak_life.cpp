@@ -14,6 +14,8 @@
 #include "platform/settingsstore.h"
 #include "platform/sounddevice.h"
 #include "sidewin/frmdakoptions.h"
+#include "sidewin/aboutdak.h"
+#include "sidewin/dakpays.h"
 
 bool dak::IsScreenFontSmall()
 {
@@ -155,13 +157,40 @@ void dak::mnuexit_Click()
     close();
 }
 
+aboutdak* dak::aboutBox() const
+{
+    return aboutBox_ && !aboutBox_->unloaded() ? aboutBox_.data() : nullptr;
+}
+
+dakpays* dak::payTable() const
+{
+    return payTable_ && !payTable_->unloaded() ? payTable_.data() : nullptr;
+}
+
+namespace {
+
+// Shows a side window, in front again when it was already shown.
+void showAgain(QWidget& window)
+{
+    const bool shown = window.isVisible();
+    window.show();
+    if (shown)
+        window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
 void dak::mnuabout_Click()
 {
     if (state.freeSpinMode())
         return;
     setAvailable(true);
-    if (showAboutBox)
-        showAboutBox();
+    if (!aboutBox())
+        aboutBox_ = new aboutdak(*this);
+    showAgain(*aboutBox_);
+    aboutBox_->setHeightTwips(1815);
+    aboutBox_->centreform(*aboutBox_);
 }
 
 void dak::mnuptble_Click()
@@ -170,10 +199,11 @@ void dak::mnuptble_Click()
         return;
     playClick();
     pannomoney->setVisible(false);
-    if (showPayTable) {
-        setAvailable(false);
-        showPayTable();
-    }
+    setAvailable(false);
+    if (!payTable())
+        payTable_ = new dakpays(*this);
+    showAgain(*payTable_);
+    payTable_->CenterForm(*payTable_);
 }
 
 void dak::mnuplayer_Click()

@@ -10,6 +10,8 @@
 #include "platform/pacer.h"
 #include "platform/twips.h"
 #include "sidewin/frmdakoptions.h"
+#include "sidewin/aboutdak.h"
+#include "sidewin/dakpays.h"
 #include "winshow/symbolanimations.h"
 #include "winshow/winlinedisplay.h"
 
@@ -58,6 +60,8 @@ dak::~dak()
 {
     qApp->removeEventFilter(this);
     delete options_;
+    delete aboutBox_.data();
+    delete payTable_.data();
 }
 
 void dak::buildMenus()

@@ -10,6 +10,7 @@
 #include "platform/randomsource.h"
 #include "platform/screeninfo.h"
 #include "platform/settingsstore.h"
+#include "platform/shell.h"
 #include "platform/windowdestroywatch.h"
 
 // The whole program on the desktop's real services: the settings store, the
@@ -38,7 +39,8 @@ private:
     QtMessageBoxes messages_;
     QtScreenInfo screen_;
     DesktopDisplaySettings display_;
-    Platform platform_{settings_, sound_, random_, pacer_, messages_, screen_, display_};
+    DesktopShell shell_;
+    Platform platform_{settings_, sound_, random_, pacer_, messages_, screen_, display_, shell_};
     Program program_;
     Pictures pictures_;
     dak machine_;

@@ -12,6 +12,7 @@ class Pacer;
 class MessageBoxes;
 class ScreenInfo;
 class DisplaySettings;
+class Shell;
 
 // What the whole program shares: the current player's record, the current
 // slot, the click sound and the measured pixels per inch.
@@ -33,4 +34,5 @@ struct Platform {
     MessageBoxes& messages;
     ScreenInfo& screen;
     DisplaySettings& display;
+    Shell& shell;
 };

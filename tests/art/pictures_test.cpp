@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFontInfo>
 #include <QSet>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
@@ -264,6 +265,26 @@ TEST(PaySchedule, ScatterLinesAndNoteComeFromTheTable)
     EXPECT_EQ(payScheduleNote().join(QLatin1Char(' ')), QStringLiteral("Any 3 sphinx's will trigger 15 free spins"));
     EXPECT_EQ(payScheduleTitle(), QStringLiteral("Dak Pay Schedule"));
     EXPECT_EQ(payScheduleTab(), QStringLiteral("1 credit"));
+}
+
+// The title is written in a calligraphic italic from the installed URW fonts,
+// not in a serif standing in for it, and in blue.
+TEST(PaySchedule, TitleIsABlueItalicScript)
+{
+    const QFontInfo face(art::payScheduleTitleFont());
+    EXPECT_TRUE(face.family().startsWith(QStringLiteral("Z003")))
+        << face.family().toStdString() << ": is fonts-urw-base35 installed?";
+    EXPECT_TRUE(face.italic());
+
+    const Pictures pictures;
+    const QImage img = imageOf(pictures.paySchedule());
+    int blue = 0;
+    for (int y = 10; y < 48; ++y)
+        for (int x = 60; x < 340; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            blue += c.blue() >= 150 && c.red() < 100 && c.green() < 120;
+        }
+    EXPECT_GT(blue, 1000);
 }
 
 TEST(Pictures, AppIconOffersSmallAndLargeSizes)

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "machine/moneytext.h"
+#include "sidewin/aboutdak.h"
+#include "sidewin/dakpays.h"
 #include "support/machinefixture.h"
 
 namespace {
@@ -325,10 +327,6 @@ TEST_F(FreeSpins, FeatureWhoseFreeSpinsWinNothingPaysTheTriggerAtTakeWin)
 
 TEST_F(FreeSpins, MenuCommandsAreRefusedUntilTakeWin)
 {
-    int abouts = 0, payTables = 0;
-    w().showAboutBox = [&] { ++abouts; };
-    w().showPayTable = [&] { ++payTables; };
-
     auto expectRefused = [&] {
         m.tp.sound.clear();
         w().pannomoney->setVisible(true);
@@ -336,7 +334,8 @@ TEST_F(FreeSpins, MenuCommandsAreRefusedUntilTakeWin)
         w().mnuabout_Click();
         w().mnuptble_Click();
         w().mnuplayer_Click();
-        EXPECT_EQ(abouts + payTables, 0);
+        EXPECT_EQ(w().aboutBox(), nullptr);
+        EXPECT_EQ(w().payTable(), nullptr);
         EXPECT_EQ(w().optionsWindow(), nullptr);
         EXPECT_TRUE(m.clipsPlayed().isEmpty()) << "no click";
         EXPECT_TRUE(w().pannomoney->isVisibleTo(w().client));
@@ -362,11 +361,13 @@ TEST_F(FreeSpins, MenuCommandsAreRefusedUntilTakeWin)
     w().takewin_Click();
     m.tp.sound.clear();
     w().mnuabout_Click();
-    EXPECT_EQ(abouts, 1);
+    ASSERT_NE(w().aboutBox(), nullptr);
+    EXPECT_TRUE(w().aboutBox()->isVisible());
     EXPECT_TRUE(m.clipsPlayed().isEmpty());
     w().pannomoney->setVisible(true);
     w().mnuptble_Click();
-    EXPECT_EQ(payTables, 1);
+    ASSERT_NE(w().payTable(), nullptr);
+    EXPECT_TRUE(w().payTable()->isVisible());
     EXPECT_EQ(m.clipsPlayed(), QList<int>{119});
     EXPECT_FALSE(w().pannomoney->isVisibleTo(w().client));
     EXPECT_FALSE(w().available());

@@ -1,5 +1,8 @@
 #include "support/fakes.h"
 
+#include <QApplication>
+#include <QCursor>
+
 void ScriptedRandom::pushStops(std::initializer_list<int> stops)
 {
     // The middle of the stop's interval, so Int(22 u) + 1 gives it back.
@@ -39,6 +42,13 @@ MessageBoxes::Answer RecordingMessages::show(QWidget*, const QString& text, cons
     if (whileShown)
         whileShown();
     return answer;
+}
+
+int RecordingShell::open(const QString& address)
+{
+    const QCursor* pointer = QApplication::overrideCursor();
+    requests.append({address, pointer && pointer->shape() == Qt::WaitCursor});
+    return result;
 }
 
 TempSettings::TempSettings() : store_(dir_.path()) {}

@@ -14,6 +14,7 @@
 #include "platform/randomsource.h"
 #include "platform/screeninfo.h"
 #include "platform/settingsstore.h"
+#include "platform/shell.h"
 #include "platform/sounddevice.h"
 
 // Draws given by the test, in order; after the script it repeats its last
@@ -100,6 +101,19 @@ public:
     void restoreRes(int w, int h) override { restores.append({w, h}); }
 };
 
+// Answers with a scripted result and remembers each address with the
+// pointer shape shown while it was asked.
+class RecordingShell final : public Shell {
+public:
+    struct Request {
+        QString address;
+        bool busyPointer;
+    };
+    QList<Request> requests;
+    int result = 0;
+    int open(const QString& address) override;
+};
+
 // A real settings store in a temporary folder that counts saves.
 class TempSettings final : public SettingsStore {
 public:
@@ -137,5 +151,6 @@ struct TestPlatform {
     RecordingMessages messages;
     FixedScreen screen;
     RecordingDisplay display;
-    Platform platform{settings, sound, random, pacer, messages, screen, display};
+    RecordingShell shell;
+    Platform platform{settings, sound, random, pacer, messages, screen, display, shell};
 };

@@ -2,12 +2,14 @@
 # Starts the game, lets its start-up sound play, ends it with SIGTERM; many
 # times over, against a private PulseAudio server with a null sink and a
 # private X server. Counts how each run ended; any abort or crash shows.
-#   tools/exitcycles/exitcycles.sh <game binary> [runs] [seconds of sound]
+#   tools/exitcycles/exitcycles.sh <game binary> [runs] [seconds of sound] [spin]
+# With "spin", each run also adds coins and spins before it ends.
 # Needs pulseaudio, pulseaudio-utils, xvfb and xdotool.
 set -u
 game=$(realpath "$1")
 runs=${2:-1000}
 play=${3:-0.3}
+spin=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/dak-exitcycles.XXXXXX)
 pulse=$work/pulse
@@ -29,8 +31,15 @@ for ((i = 1; i <= runs; i++)); do
     rm -rf "$XDG_CONFIG_HOME"
     "$game" >"$work/log" 2>&1 &
     pid=$!
-    if ! timeout 30 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1; then
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    if [ -z "$wid" ]; then
         echo "run $i: no window" >&2
+    elif [ "$spin" = spin ]; then
+        # Coins twice, then Bet 1 on 20 lines: the reels turn, a stop sound
+        # for each, while the end comes.
+        top=$(( $(xwininfo -id "$wid" | sed -n 's/^ *Height: *//p') - 450 ))
+        xdotool mousemove --window "$wid" 494 $((top + 386)) click 1 click 1 \
+            mousemove --window "$wid" 52 $((top + 426)) click 1
     fi
     sleep "$play"
     kill -TERM "$pid"
