@@ -15,27 +15,29 @@ struct FaceLook {
     enum Ground { Papyrus, Fire, Red, Yellow, Blue } ground;
 };
 
+// Each face is the size of the button that shows it, so the button shows it
+// unscaled and its lettering keeps the shapes of its font.
 FaceLook lookOf(Face f)
 {
     switch (f) {
-    case Face::Play1: return {"Play 1", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::Play5: return {"Play 5", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::Play10: return {"Play 10", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::Play15: return {"Play 15", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::Play20: return {"Play 20", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::Coins: return {"Coins", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::Bet1: return {"Bet 1", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::Bet2: return {"Bet 2", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::Bet3: return {"Bet 3", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::Bet5: return {"Bet 5", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::Bet10: return {"Bet 10", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::Bet20: return {"Bet 20", nullptr, {90, 38}, FaceLook::Papyrus};
-    case Face::DoubleUp: return {"Double", "Up", {90, 78}, FaceLook::Papyrus};
-    case Face::TakeWin: return {"Take Win", nullptr, {180, 38}, FaceLook::Papyrus};
-    case Face::FastMoney: return {"Fast Money", nullptr, {140, 25}, FaceLook::Fire};
-    case Face::Red: return {"RED", nullptr, {64, 26}, FaceLook::Red};
-    case Face::Black: return {"BLACK", nullptr, {64, 26}, FaceLook::Yellow};
-    case Face::GambleTakeWin: return {"TAKE WIN", nullptr, {100, 26}, FaceLook::Blue};
+    case Face::Play1: return {"Play 1", nullptr, {87, 40}, FaceLook::Papyrus};
+    case Face::Play5: return {"Play 5", nullptr, {87, 40}, FaceLook::Papyrus};
+    case Face::Play10: return {"Play 10", nullptr, {87, 40}, FaceLook::Papyrus};
+    case Face::Play15: return {"Play 15", nullptr, {87, 40}, FaceLook::Papyrus};
+    case Face::Play20: return {"Play 20", nullptr, {87, 40}, FaceLook::Papyrus};
+    case Face::Coins: return {"Coins", nullptr, {90, 40}, FaceLook::Papyrus};
+    case Face::Bet1: return {"Bet 1", nullptr, {87, 40}, FaceLook::Papyrus};
+    case Face::Bet2: return {"Bet 2", nullptr, {87, 40}, FaceLook::Papyrus};
+    case Face::Bet3: return {"Bet 3", nullptr, {87, 40}, FaceLook::Papyrus};
+    case Face::Bet5: return {"Bet 5", nullptr, {87, 40}, FaceLook::Papyrus};
+    case Face::Bet10: return {"Bet 10", nullptr, {87, 40}, FaceLook::Papyrus};
+    case Face::Bet20: return {"Bet 20", nullptr, {90, 40}, FaceLook::Papyrus};
+    case Face::DoubleUp: return {"Double", "Up", {93, 80}, FaceLook::Papyrus};
+    case Face::TakeWin: return {"Take Win", nullptr, {180, 40}, FaceLook::Papyrus};
+    case Face::FastMoney: return {"Fast Money", nullptr, {129, 21}, FaceLook::Fire};
+    case Face::Red: return {"RED", nullptr, {68, 30}, FaceLook::Red};
+    case Face::Black: return {"BLACK", nullptr, {68, 30}, FaceLook::Yellow};
+    case Face::GambleTakeWin: return {"TAKE WIN", nullptr, {104, 30}, FaceLook::Blue};
     }
     return {"", nullptr, {90, 38}, FaceLook::Papyrus};
 }
@@ -94,9 +96,82 @@ Lettering letteringFor(FaceLook::Ground ground)
     return l;
 }
 
+// The fast-money strip and the gamble's faces: a thin bevel, and lettering
+// as tall as the face allows.
+bool slim(const FaceLook& look) { return look.size.height() <= 30; }
+
+qreal bevelOf(const FaceLook& look) { return slim(look) ? 2 : 3; }
+
 } // namespace
 
 QSize faceSize(Face f) { return lookOf(f).size; }
+
+namespace {
+
+QRectF roomOf(const FaceLook& look)
+{
+    // Inside the gold rule and clear of the bevel.
+    const qreal bevel = bevelOf(look);
+    return QRectF(QPointF(0, 0), QSizeF(look.size)).adjusted(bevel + 4, bevel + 1, -bevel - 4, -bevel - 1);
+}
+
+QStringList wordsOf(const FaceLook& look)
+{
+    QStringList words{QString::fromLatin1(look.first)};
+    if (look.second)
+        words << QString::fromLatin1(look.second);
+    return words;
+}
+
+QFont letteringFont(int px) { return font(QStringLiteral("DejaVu Serif"), px, QFont::Bold); }
+
+// The largest size at which every line of the face fits its room: as large
+// as the face's height allows, smaller for a long label, never narrower
+// than the font.
+int fittingSize(const FaceLook& look)
+{
+    const qreal inner = look.size.height() - 2 * bevelOf(look) - 6;
+    int px = qRound(look.second ? 20.0 : slim(look) ? inner + 1.5 : qMin(inner * 0.66, 16.5));
+    const QStringList words = wordsOf(look);
+    for (; px > 6; --px) {
+        qreal widest = 0;
+        for (const QString& w : words) {
+            QPainterPath path;
+            path.addText(0, 0, letteringFont(px), w);
+            widest = qMax(widest, path.boundingRect().width());
+        }
+        if (widest <= roomOf(look).width())
+            break;
+    }
+    return px;
+}
+
+} // namespace
+
+FaceText faceText(Face f)
+{
+    const FaceLook look = lookOf(f);
+    // Faces of one height stand side by side or take each other's place:
+    // they share the size that fits the longest of their labels.
+    int px = fittingSize(look);
+    for (int g = 0; g <= static_cast<int>(Face::GambleTakeWin); ++g) {
+        const FaceLook other = lookOf(static_cast<Face>(g));
+        if (other.size.height() == look.size.height())
+            px = qMin(px, fittingSize(other));
+    }
+    FaceText t;
+    t.font = letteringFont(px);
+    t.room = roomOf(look);
+    const QStringList words = wordsOf(look);
+    const QRectF r(QPointF(0, 0), QSizeF(look.size));
+    if (look.second) {
+        t.lines << textPath(words[0], t.font, {r.center().x(), r.height() * 0.33});
+        t.lines << textPath(words[1], t.font, {r.center().x(), r.height() * 0.68});
+    } else {
+        t.lines << textPath(words[0], t.font, r.center() + QPointF(0, 0.3));
+    }
+    return t;
+}
 
 QImage paintFace(Context& c, Face f)
 {
@@ -108,7 +183,7 @@ QImage paintFace(Context& c, Face f)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     paintGround(p, r, look.ground);
-    const qreal bevel = r.height() < 30 ? 2 : 3;
+    const qreal bevel = bevelOf(look);
     if (look.ground == FaceLook::Papyrus) {
         paintBevel(p, r, bevel, QColor(255, 250, 228, 200), QColor(96, 62, 14, 170));
         // A gold rule inside the bevel, with studs in the corners.
@@ -131,35 +206,13 @@ QImage paintFace(Context& c, Face f)
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
 
-    // The lettering fills the face, leaving the bevel free; the small
-    // gamble faces have room for capitals only.
-    const qreal inner = r.height() - 2 * bevel - 6;
-    qreal px = look.second ? 20.0 : qMin(inner * 0.66, 16.5);
-    if (look.size.height() <= 26)
-        px = inner + 0.5;
-    QFont fnt = font(QStringLiteral("DejaVu Serif"), px, QFont::Bold);
-    fnt.setStretch(look.size.height() <= 26 ? QFont::SemiCondensed : QFont::Unstretched);
-    QPainterPath text;
-    if (look.second) {
-        text.addPath(textPath(QString::fromLatin1(look.first), fnt, {r.center().x(), r.height() * 0.33}));
-        text.addPath(textPath(QString::fromLatin1(look.second), fnt, {r.center().x(), r.height() * 0.68}));
-    } else {
-        text = textPath(QString::fromLatin1(look.first), fnt, r.center() + QPointF(0, 0.3));
-    }
-    // Keep long labels inside the rule.
-    const qreal room = r.width() - 2 * bevel - 8;
-    if (text.boundingRect().width() > room) {
-        const qreal k = room / text.boundingRect().width();
-        QTransform t;
-        t.translate(r.center().x(), r.center().y());
-        t.scale(k, 1);
-        t.translate(-r.center().x(), -r.center().y());
-        text = t.map(text);
-    }
+    const FaceText text = faceText(f);
     Lettering l = letteringFor(look.ground);
-    if (look.size.height() <= 26)
+    if (slim(look))
         l.outlineWidth = qMin(l.outlineWidth, 1.1);
-    paintLettering(p, text, l);
+    // Line by line, so every line shows the whole sweep of the metal.
+    for (const QPainterPath& line : text.lines)
+        paintLettering(p, line, l);
     p.end();
     return img;
 }

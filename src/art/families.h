@@ -1,5 +1,7 @@
 #pragma once
+#include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <array>
 #include <optional>
 
@@ -34,7 +36,16 @@ QImage paintSymbol(Context& c, Symbol s);
 QImage paintCellGround(Context& c);
 QImage paintStrip(Context& c, int reel);
 QImage paintPlainTile(Context& c);
+
+// icon.cpp
+// The program's icon, square: from 64 pixels on the mask of the reels on a
+// starry lapis tile; from 32 a bolder, simpler mask on the plain tile; below
+// that the simpler mask alone, which stays readable at 16.
+constexpr int kLargeIcon = 64;
+constexpr int kTiledIcon = 32;
 QImage paintIcon(Context& c, int logicalSize);
+// The large icon as one SVG document, for the desktop's scalable icon.
+QByteArray largeIconSvg();
 
 // frames.cpp
 QImage paintScatterFrame(Context& c, int frame);  // 1..16
@@ -45,6 +56,14 @@ QImage paintBackground(Context& c);
 
 // buttons.cpp
 QSize faceSize(Face f);
+// A face's lettering: the font it is set in and one outline per line, in
+// the face's own coordinates, inside the room the rule leaves.
+struct FaceText {
+    QFont font;
+    QList<QPainterPath> lines;
+    QRectF room;
+};
+FaceText faceText(Face f);
 QImage paintFace(Context& c, Face f);  // enabled; greyed() makes the disabled one
 
 // badges.cpp

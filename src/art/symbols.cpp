@@ -81,13 +81,4 @@ QImage paintPlainTile(Context& c)
     return img;
 }
 
-QImage paintIcon(Context& c, int logicalSize)
-{
-    QImage img = canvas(QSizeF(logicalSize, logicalSize), c.dpr());
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    c.figures.draw(QStringLiteral("icon"), p, QRectF(0, 0, logicalSize, logicalSize));
-    return img;
-}
-
 } // namespace art

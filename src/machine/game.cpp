@@ -12,6 +12,8 @@ namespace {
 qreal screenRatio()
 {
     QApplication::setApplicationName(QStringLiteral("rozoz_dak"));
+    // Names the desktop entry, so the window gets its icon on Wayland too.
+    QGuiApplication::setDesktopFileName(QStringLiteral(DAK_APP_ID));
     installFontSubstitutions();
     const QScreen* screen = QApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 1.0;

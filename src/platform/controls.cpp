@@ -118,8 +118,9 @@ void SSCommand::paintEvent(QPaintEvent*)
         p.setFont(font());
         p.drawText(down ? r.translated(1, 1) : r, Qt::AlignCenter | Qt::TextWordWrap, text());
     }
-    drawBevel(p, r.adjusted(0, 0, -1, -1), down);
-    if (hasFocus()) {
+    drawBevel(p, r, down);
+    // A picture is the whole face: nothing marks the focus on it.
+    if (hasFocus() && picture_.isNull()) {
         QPen pen(QColor(255, 255, 255, 200), 1, Qt::DotLine);
         p.setPen(pen);
         p.drawRect(r.adjusted(3, 3, -4, -4));

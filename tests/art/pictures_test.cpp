@@ -36,18 +36,21 @@ QSize expectedSize(const QString& name)
         return {450, 340};
     if (name == QLatin1String("icon"))
         return {30, 30};
+    // A button's face is the size of its button.
     if (is("DoubleUp"))
-        return {90, 78};
+        return {93, 80};
     if (is("TakeWin"))
-        return {180, 38};
+        return {180, 40};
     if (is("FastMoney"))
-        return {140, 25};
+        return {129, 21};
     if (is("Red") || is("Black"))
-        return {64, 26};
+        return {68, 30};
     if (is("GambleTakeWin"))
-        return {100, 26};
-    if (is("Play") || is("Bet") || is("Coins"))
-        return {90, 38};
+        return {104, 30};
+    if (is("Coins") || is("Bet20"))
+        return {90, 40};
+    if (is("Play") || is("Bet"))
+        return {87, 40};
     return {100, 100};  // the twelve symbols
 }
 

@@ -145,6 +145,35 @@ TEST_F(Screen, ControlsStandAtTheirPlaces)
     EXPECT_EQ(d.spinsleft->pos(), QPoint(254, 380));
 }
 
+// Each picture button's face is made at the button's size and shown as it
+// is: nothing scales it, and nothing but the button's edge is drawn over it,
+// whether the button has the focus or not.
+TEST_F(Screen, PictureButtonsShowTheirFacesUnscaled)
+{
+    m.start();
+    dak& d = w();
+    d.takewin->setVisible(true);
+    std::vector<SSCommand*> buttons{d.COINSIN, d.doublebutton, d.takewin, d.btnfastmoney};
+    for (int i = 1; i <= 5; ++i)
+        buttons.push_back(d.payline[static_cast<size_t>(i)]);
+    for (int i = 1; i <= 6; ++i)
+        buttons.push_back(d.play[static_cast<size_t>(i)]);
+    for (SSCommand* b : buttons) {
+        SCOPED_TRACE(b->geometry().x() * 1000 + b->geometry().y());
+        ASSERT_EQ(b->picture().deviceIndependentSize().toSize(), b->size());
+        b->setEnabled(true);
+        b->setFocus();
+        const QImage face = b->picture().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), face.size());
+        int wrong = 0;
+        for (int y = 1; y < shown.height() - 1; ++y)
+            for (int x = 1; x < shown.width() - 1; ++x)
+                wrong += shown.pixel(x, y) != face.pixel(x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(Screen, LongCaptionsGrowAutoSizedMetersToTheRightOnly)
 {
     m.start();

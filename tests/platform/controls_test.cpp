@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,6 +57,40 @@ TEST(PictureButton, ActsOnTheMouseButNeverOnSpaceOrEnter)
     b->setEnabled(false);
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+}
+
+// The picture is the whole face: the focus draws nothing on it. A button
+// with only a caption still shows where the focus is.
+TEST(PictureButton, FocusMarksOnlyAButtonWithoutPicture)
+{
+    struct Case {
+        const char* what;
+        bool picture;
+        bool focusShows;
+    };
+    const Case cases[] = {{"picture", true, false}, {"caption only", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* other = new SSCommand(&window);
+        auto* b = new SSCommand(&window);
+        b->setGeometry(0, 0, 90, 40);
+        other->setGeometry(0, 50, 90, 40);
+        if (c.picture) {
+            QPixmap face(90, 38);
+            face.fill(QColor(200, 170, 90));
+            b->setPicture(face);
+        } else {
+            b->setCaption(QStringLiteral("O.K."));
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        other->setFocus();
+        const QImage unfocused = b->grab().toImage();
+        QTest::keyClick(other, Qt::Key_Tab);  // the keyboard moves the focus as before
+        ASSERT_TRUE(b->hasFocus());
+        EXPECT_EQ(b->grab().toImage() != unfocused, c.focusShows);
+    }
 }
 
 // A caption button of a side window, reached with Tab, takes Space and Enter

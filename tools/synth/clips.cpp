@@ -21,6 +21,13 @@ Buf padNote(double hz, double held, double vel) { return pad(hz, held, vel); }
 Buf oudNote(double hz, double held, double vel) { return pluck(hz, held, vel, 0.45); }
 Buf harpNote(double hz, double held, double vel) { return pluck(hz, held, vel, 0.85); }
 
+// A sound made to die away sooner than its instrument lets it.
+Buf shortened(Buf b, double t60)
+{
+    damp(b, t60);
+    return b;
+}
+
 Buf withRoom(const Buf& dry, double wet, double size = 0.78)
 {
     Buf b = dry;
@@ -70,10 +77,12 @@ Buf smallestWin()
     at(mix, 0.0, bell(midiHz(noteNumber("G6")), 0.1, 0.75));
     at(mix, 0.075, bell(midiHz(noteNumber("C7")), 0.2, 1.0));
     at(mix, 0.075, coin(0.45, 1));
-    return withRoom(mix, 0.12);
+    damp(mix, 2.5);
+    return withRoom(mix, 0.12, 0.7);
 }
 
-// 110: start-up and "well done": a quick sparkling run up the major chord.
+// 110: start-up and "well done": a quick sparkling run up the major chord,
+// short enough to ring out within its third of a second.
 Buf bling()
 {
     Buf mix;
@@ -82,7 +91,8 @@ Buf bling()
         at(mix, i * 0.024, bell(midiHz(noteNumber(run[i])), 0.05, 0.6 + 0.13 * i));
     at(mix, 0.0, lead(midiHz(noteNumber("C5")), 0.05, 0.45));
     at(mix, 0.072, lead(midiHz(noteNumber("G5")), 0.03, 0.35));
-    return withRoom(mix, 0.1);
+    damp(mix, 0.5);
+    return withRoom(mix, 0.06, 0.55);
 }
 
 // 106: three chimes and a bright landing.
@@ -93,7 +103,8 @@ Buf smallWin()
     play(mix, t, "C6/1 E6/1 G6/1 C7+E7/3@0.9", bellNote, 1.0, 0, 0.9);
     play(mix, t, "C5/1@0.5 E5/1@0.5 G5/1@0.5 C6/2@0.6", leadNote, 1.0, 0, 0.8);
     at(mix, 0.21, coin(0.4, 2));
-    return withRoom(mix, 0.14);
+    damp(mix, 3.0);
+    return withRoom(mix, 0.14, 0.7);
 }
 
 // 111: "ta-da" with sparkles on top.
@@ -103,7 +114,8 @@ Buf taDa()
     play(mix, Tempo{60.0 / 0.09}, "G5+B5+D6/1@0.7 C6+E6+G6/3", bellNote, 0.8, 0, 0.7);
     play(mix, Tempo{60.0 / 0.09}, "G4/1@0.6 C5/3@0.7", leadNote, 1.0, 0, 0.7);
     play(mix, Tempo{60.0 / 0.03, 0.13}, "E7/1@0.45 G7/1@0.5 C8/1@0.55", bellNote, 0.7);
-    return withRoom(mix, 0.15);
+    damp(mix, 3.0);
+    return withRoom(mix, 0.15, 0.7);
 }
 
 // 103: a short fanfare up to a ringing top C.
@@ -111,15 +123,15 @@ Buf fanfareWin()
 {
     Buf mix;
     const Tempo t{170.0};
-    const char* run = "G5/0.25 C6/0.25 E6/0.25 G6/0.25 E6/0.25 G6/0.25 C7/1.5";
+    const char* run = "G5/0.25 C6/0.25 E6/0.25 G6/0.25 E6/0.25 G6/0.25 C7/1";
     play(mix, t, run, bellNote, 0.8);
     play(mix, t, run, leadNote, 0.7, -12, 0.85);
-    play(mix, t, "r/1.5 C5+E5+G5/1.5@0.8", padNote, 1.0);
-    play(mix, t, "r/1.5 C3/1.2", bassNote, 0.8);
+    play(mix, t, "r/1.5 C5+E5+G5/1.1@0.8", padNote, 1.0);
+    play(mix, t, "r/1.5 C3/1.1", bassNote, 0.8);
     at(mix, t.time(1.5), kick(0.7));
     at(mix, t.time(1.5), hat(0.6, true));
-    coinShower(mix, t.time(1.5), 1.0, 10.0, 0.45, 3);
-    return withRoom(mix, 0.16);
+    coinShower(mix, t.time(1.5), 0.95, 10.0, 0.45, 3);
+    return withRoom(mix, 0.16, 0.7);
 }
 
 // 101: a two-bar tune, a run up and a coin shower on the final chord.
@@ -254,33 +266,38 @@ Buf celebrationWin()
     return withRoom(mix, 0.2);
 }
 
-// 102: free spins won: a harp sweep up the Egyptian scale, timpani, brass call.
+// 102: free spins won: a harp sweep up the Egyptian scale, timpani, brass
+// call. The feature music cuts in 2 s after it starts: by then the last
+// chord has sounded and died away.
 Buf freeSpinFanfare()
 {
     Buf mix;
     const char* sweep[] = {"D4", "Eb4", "F#4", "G4", "A4", "Bb4", "C#5", "D5",
                            "Eb5", "F#5", "G5", "A5", "Bb5", "C#6", "D6"};
     for (int i = 0; i < 15; ++i)
-        at(mix, i * 0.034, pluck(midiHz(noteNumber(sweep[i])), 0.6, 0.35 + 0.03 * i, 0.85));
-    for (int i = 0; i < 11; ++i)
-        at(mix, i * 0.05, timpani(midiHz(noteNumber("D2")), 0.2 + 0.06 * i), 0.8);
+        at(mix, i * 0.03, pluck(midiHz(noteNumber(sweep[i])), 0.5, 0.35 + 0.03 * i, 0.85));
+    for (int i = 0; i < 9; ++i)
+        at(mix, i * 0.045, shortened(timpani(midiHz(noteNumber("D2")), 0.2 + 0.07 * i), 0.9), 0.8);
 
-    const Tempo t{150.0, 0.55};
-    play(mix, t, "A4/0.25 A4/0.25 D5/0.5 Eb5/0.25 F#5/0.25 G5/0.25 F#5/0.25 A5/3", brassNote, 1.0, 0, 0.92);
-    play(mix, t, "r/2 D4+F#4+A4+D5/3@0.7", brassNote, 0.7, 0, 0.92);
-    play(mix, t, "r/2 D2/2.8", bassNote, 0.9);
-    play(mix, t, "r/2 D5+F#5+A5/3@0.6", padNote, 1.0);
+    const Tempo t{160.0, 0.36};
+    play(mix, t, "A4/0.25 A4/0.25 D5/0.5 Eb5/0.25 F#5/0.25 G5/0.25 F#5/0.25 A5/1.3", brassNote, 1.0, 0, 0.92);
+    play(mix, t, "r/2 D4+F#4+A4+D5/1.3@0.7", brassNote, 0.7, 0, 0.92);
+    play(mix, t, "r/2 D2/1.1", bassNote, 0.9);
+    play(mix, t, "r/2 D5+F#5+A5/1@0.6", padNote, 1.0, 0, 0.6);
     for (double b : {0.0, 0.5, 1.0, 1.25, 1.5, 1.75})
         at(mix, t.time(b), tek(0.5));
-    at(mix, t.time(2.0), timpani(midiHz(noteNumber("D2")), 1.0));
+    at(mix, t.time(2.0), shortened(timpani(midiHz(noteNumber("D2")), 1.0), 0.5));
     at(mix, t.time(2.0), doum(0.8));
-    at(mix, t.time(2.0), crash(0.5));
-    at(mix, t.time(2.0), zill(0.6));
-    at(mix, t.time(2.5), zill(0.45));
-    play(mix, t, "r/2.25 D6/0.25@0.35 F#6/0.25@0.35 A6/0.25@0.4 D7/0.25@0.4 A6/0.25@0.35 F#6/0.25@0.35 "
-                 "A6/0.25@0.35 D7/0.5@0.4",
+    at(mix, t.time(2.0), shortened(crash(0.5), 0.45));
+    at(mix, t.time(2.0), shortened(zill(0.6), 0.5));
+    at(mix, t.time(2.5), shortened(zill(0.45), 0.4));
+    Buf bells;
+    play(bells, t, "r/2.25 D6/0.125@0.35 F#6/0.125@0.35 A6/0.125@0.4 D7/0.125@0.4 A6/0.125@0.35 F#6/0.125@0.35 "
+                   "A6/0.125@0.35 D7/0.25@0.4",
          bellNote, 0.6);
-    return withRoom(mix, 0.2);
+    damp(bells, 0.9);
+    at(mix, 0.0, bells);
+    return withRoom(mix, 0.14, 0.6);
 }
 
 // 104: the free-spin music, eight bars in D double harmonic, built to loop.
@@ -334,22 +351,24 @@ Buf freeSpinLoop()
 // 107: not enough credit, a low "no".
 Buf noCredit() { return withRoom(buzz(), 0.05); }
 
-// 108: a lost guess: "wah, wah, waah" sagging at the end.
+// 108: a lost guess: "wah, wah, waah" sagging at the end, each "wah" on its
+// own, softer than the wins and without their shine.
 Buf losingPhrase()
 {
     Buf mix;
-    const Tempo t{60.0 / 0.2};
-    // Detached, so each "wah" is heard; the last one sags and wavers.
-    std::vector<PhraseNote> line{{0.0, 0.16, double(noteNumber("G4")), 1.0},
-                                 {0.2, 0.16, double(noteNumber("F#4")), 1.0},
-                                 {0.4, 0.48, double(noteNumber("F4")), 1.0, -1.0}};
+    std::vector<PhraseNote> line{{0.0, 0.17, double(noteNumber("G4")), 1.0, 0.0, 0.04},
+                                 {0.27, 0.17, double(noteNumber("F#4")), 1.0, 0.0, 0.04},
+                                 {0.54, 0.34, double(noteNumber("F4")), 1.0, -1.0, 0.08}};
     at(mix, 0.0, reed(line), 0.8);
-    play(mix, t, "G3/1@0.5 F#3/1@0.5 F3/2.2@0.5", brassNote, 0.6, 0, 0.9);
-    return withRoom(mix, 0.12);
+    for (const PhraseNote& n : line)
+        at(mix, n.start, brass(midiHz(n.note - 12.0), n.length - 0.06, 0.5), 0.6);
+    Buf out = withRoom(mix, 0.05, 0.5);
+    lowPass(out, 5000.0);
+    return out;
 }
 
-// 113: a reel thuds to rest.
-Buf reelStop() { return knock(); }
+// 113: a reel clacks to rest.
+Buf reelStop() { return clack(); }
 
 // 119: button click.
 Buf buttonClick() { return click(); }
@@ -381,23 +400,25 @@ void normalize(Buf& b, double peakDb)
 
 const std::vector<ClipSpec>& clipSpecs()
 {
-    // Sound lengths: the one-shots end with kSilentTail of silence on top.
+    // Each one-shot rings out within its length, a short silence after it.
+    constexpr double t = kSilentTail;
     static const std::vector<ClipSpec> specs{
-        {101, 5.30 - kSilentTail, false, -3.0, "win: two-bar tune with coins", tuneWin},
-        {102, 3.02 - kSilentTail, false, -3.0, "free spins won: Egyptian fanfare", freeSpinFanfare},
-        {103, 1.39 - kSilentTail, false, -4.0, "win: short fanfare", fanfareWin},
-        {104, 11.56, true, -5.0, "free-spin music (loops)", freeSpinLoop},
-        {105, 22.83 - kSilentTail, false, -2.5, "biggest win: celebration", celebrationWin},
-        {106, 0.68 - kSilentTail, false, -5.0, "win: three chimes", smallWin},
-        {107, 0.35 - kSilentTail, false, -9.0, "not enough credit: buzz", noCredit},
-        {108, 1.16 - kSilentTail, false, -6.0, "lost guess: falling phrase", losingPhrase},
-        {109, 0.50 - kSilentTail, false, -5.0, "smallest win: two chimes", smallestWin},
-        {110, 0.34 - kSilentTail, false, -5.0, "start-up, won guess: sparkle", bling},
-        {111, 0.57 - kSilentTail, false, -4.0, "win, won guess: ta-da", taDa},
-        {112, 12.95 - kSilentTail, false, -3.0, "win: eight-bar tune", songWin},
-        // Too short to hold the silent tail inside their length: it goes on top.
-        {113, 0.11, false, -8.0, "reel stop: knock", reelStop},
-        {119, 0.06, false, -8.0, "button click", buttonClick},
+        {101, 5.30, 5.30 - t, false, -3.0, "win: two-bar tune with coins", tuneWin},
+        // The feature music takes over 2 s after it starts: its last chord
+        // has died away by then.
+        {102, 3.02, 1.95, false, -3.0, "free spins won: Egyptian fanfare", freeSpinFanfare},
+        {103, 1.39, 1.39 - t, false, -4.0, "win: short fanfare", fanfareWin},
+        {104, 11.56, 11.56, true, -5.0, "free-spin music (loops)", freeSpinLoop},
+        {105, 22.83, 22.83 - t, false, -2.5, "biggest win: celebration", celebrationWin},
+        {106, 0.68, 0.68 - t, false, -5.0, "win: three chimes", smallWin},
+        {107, 0.35, 0.35 - t, false, -9.0, "not enough credit: buzz", noCredit},
+        {108, 1.16, 1.16 - t, false, -12.5, "lost guess: falling phrase", losingPhrase},
+        {109, 0.50, 0.50 - t, false, -5.0, "smallest win: two chimes", smallestWin},
+        {110, 0.34, 0.34 - t, false, -5.0, "start-up, won guess: sparkle", bling},
+        {111, 0.57, 0.57 - t, false, -4.0, "win, won guess: ta-da", taDa},
+        {112, 12.95, 12.95 - t, false, -3.0, "win: eight-bar tune", songWin},
+        {113, 0.11, 0.11 - t, false, -3.0, "reel stop: clack", reelStop},
+        {119, 0.06, 0.06 - t, false, -8.0, "button click", buttonClick},
     };
     return specs;
 }
@@ -405,20 +426,21 @@ const std::vector<ClipSpec>& clipSpecs()
 Buf finishedClip(const ClipSpec& spec)
 {
     Buf raw = spec.render();
-    const std::size_t length = frames(spec.sound);
+    const std::size_t sound = frames(spec.sound);
     if (spec.loops) {
         // Whatever rings past the end of the period sounds again over its start,
         // exactly as it does when the clip repeats: the seam cannot click.
-        Buf loop(length, 0.0f);
+        Buf loop(sound, 0.0f);
         for (std::size_t i = 0; i < raw.size(); ++i)
-            loop[i % length] += raw[i];
+            loop[i % sound] += raw[i];
         normalize(loop, spec.peakDb);
         return loop;
     }
-    const std::size_t fade = std::min(frames(0.06), length / 3);
-    Buf out = fadeOut(std::move(raw), length, fade);
+    // The fade only lands the last of the ring on zero.
+    const std::size_t fade = std::min(frames(0.06), sound / 3);
+    Buf out = fadeOut(std::move(raw), sound, fade);
     normalize(out, spec.peakDb);
-    out.resize(length + frames(kSilentTail), 0.0f);
+    out.resize(frames(spec.length), 0.0f);
     return out;
 }
 

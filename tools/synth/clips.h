@@ -5,13 +5,14 @@
 
 namespace synth {
 
-// Every one-shot clip ends with at least this much digital silence, so a
-// player that drops the last moments of a clip drops nothing audible.
-constexpr double kSilentTail = 0.21;
+// A one-shot clip ends with this much digital silence: the sound device
+// plays a clip to its last sample, so this is only a margin.
+constexpr double kSilentTail = 0.02;
 
 struct ClipSpec {
     int id;
-    double sound;  // seconds of sound before the silent tail (the loop's period)
+    double length;  // seconds, as the sound table has it
+    double sound;   // seconds of sound within it (the loop's period)
     bool loops;
     double peakDb;  // loudest sample, dB below full scale
     const char* role;
@@ -20,7 +21,8 @@ struct ClipSpec {
 
 const std::vector<ClipSpec>& clipSpecs();
 
-// The finished clip: levels set, silent tail added, or folded into a seamless loop.
+// The finished clip: levels set, its sound faded into silence at its end
+// (by then it has rung out), or folded into a seamless loop.
 Buf finishedClip(const ClipSpec& spec);
 
 }  // namespace synth

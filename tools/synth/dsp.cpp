@@ -191,4 +191,33 @@ void removeDc(Buf& b)
         s = static_cast<float>(dc.process(s));
 }
 
+namespace {
+// The two pole pairs of a fourth-order Butterworth filter.
+constexpr std::array<double, 2> kButterworthQ{0.5411961001461969, 1.3065629648763766};
+}  // namespace
+
+void highPass(Buf& b, double hz)
+{
+    for (double q : kButterworthQ) {
+        Svf f;
+        for (auto& s : b)
+            s = static_cast<float>(f.high(s, hz, q));
+    }
+}
+
+void lowPass(Buf& b, double hz)
+{
+    for (double q : kButterworthQ) {
+        Svf f;
+        for (auto& s : b)
+            s = static_cast<float>(f.low(s, hz, q));
+    }
+}
+
+void damp(Buf& b, double t60)
+{
+    for (std::size_t i = 0; i < b.size(); ++i)
+        b[i] *= static_cast<float>(decay60(static_cast<double>(i) / kRate, t60));
+}
+
 }  // namespace synth

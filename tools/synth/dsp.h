@@ -115,4 +115,13 @@ Buf reverb(const Buf& in, const RoomSettings& room, double tail);
 // In place: high-pass below ~17 Hz.
 void removeDc(Buf& b);
 
+// In place: 24 dB per octave high- and low-pass filters (two Butterworth
+// sections) at `hz`.
+void highPass(Buf& b, double hz);
+void lowPass(Buf& b, double hz);
+
+// In place: an extra exponential fall that reaches -60 dB after `t60`
+// seconds, for a note that must die away sooner than its instrument would.
+void damp(Buf& b, double t60);
+
 }  // namespace synth

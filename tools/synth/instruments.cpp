@@ -54,7 +54,7 @@ void noiseBurst(Buf& out, Rng& rng, double cutoff, double q, bool highPass, doub
     }
 }
 
-// A falling-pitch sine: drums and knocks.
+// A falling-pitch sine: drums and struck bodies.
 void sweptSine(Buf& out, double fromHz, double toHz, double tau, double t60, double gain)
 {
     double phase = 0.0;
@@ -399,7 +399,7 @@ Buf reed(const std::vector<PhraseNote>& line)
             const double end = n.start + n.length;
             const bool joined = cur + 1 < line.size() && line[cur + 1].start <= end + 0.02;
             if (!joined && t > end)
-                target *= std::max(0.0, 1.0 - (t - end) / 0.09);
+                target *= std::max(0.0, 1.0 - (t - end) / n.release);
             target *= n.vel;
         }
         level += (target - level) * smooth;
@@ -437,22 +437,26 @@ Buf click()
 {
     Buf out(frames(0.06), 0.0f);
     sweptSine(out, 2500.0, 2150.0, 0.004, 0.014, 0.5);
-    sweptSine(out, 760.0, 560.0, 0.01, 0.035, 0.32);
+    sweptSine(out, 760.0, 560.0, 0.01, 0.018, 0.32);
     Rng rng(89);
     noiseBurst(out, rng, 4800.0, 1.4, false, 0.007, 0.45);
     return out;
 }
 
-Buf knock()
+Buf clack()
 {
-    Buf out(frames(0.11), 0.0f);
-    sweptSine(out, 165.0, 92.0, 0.018, 0.1, 1.0);
-    const std::array<Partial, 3> wood{{{1.0, 0.3, 0.05}, {2.31, 0.16, 0.03}, {3.9, 0.07, 0.02}}};
-    mixInto(out, 0, partials(820.0, wood.data(), wood.size(), 0.11, 0.0005, 1.0));
+    // A stiff, hollow body struck hard: a few short modes between 300 Hz and
+    // 2.5 kHz and a bright tick, all where even a small speaker plays. No
+    // weight below 200 Hz, so nothing thumps and nothing is lost.
+    Buf out(frames(0.09), 0.0f);
+    sweptSine(out, 420.0, 330.0, 0.006, 0.045, 0.55);
+    const std::array<Partial, 4> shell{{{1.0, 0.55, 0.035}, {1.87, 0.35, 0.025}, {2.93, 0.22, 0.016}, {4.4, 0.12, 0.01}}};
+    mixInto(out, 0, partials(610.0, shell.data(), shell.size(), 0.09, 0.0004, 1.0));
     Rng rng(97);
-    noiseBurst(out, rng, 900.0, 2.5, false, 0.04, 0.5);
-    noiseBurst(out, rng, 3500.0, 0.7, true, 0.005, 0.25);
-    saturate(out, 1.3);
+    noiseBurst(out, rng, 1700.0, 1.2, false, 0.012, 0.6);
+    noiseBurst(out, rng, 3000.0, 0.8, false, 0.004, 0.35);
+    highPass(out, 200.0);
+    saturate(out, 2.0);
     return out;
 }
 

@@ -42,12 +42,13 @@ struct PhraseNote {
     double note;   // MIDI number (fractional allowed)
     double vel;
     double bend = 0.0;  // semitones the pitch sags by the note's end
+    double release = 0.09;  // seconds the note takes to fall silent after it ends
 };
 Buf reed(const std::vector<PhraseNote>& line);
 
 // User-interface sounds.
 Buf click();
-Buf knock();
+Buf clack();
 Buf buzz();
 
 }  // namespace synth
