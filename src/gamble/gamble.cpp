@@ -197,6 +197,8 @@ void Gamble::bet(Bet choice)
         return;
     phase_ = Phase::Deciding;
     decidingFactor_ = gamble::factorOf(choice);
+    drawn_.reset();
+    hitPaid_ = false;
 
     MachineState& s = w.state;
     w.playClick();
@@ -204,6 +206,7 @@ void Gamble::bet(Bet choice)
     s.historyCount = gamble::nextHistoryCount(s.historyCount);
     risklab->setCaption(kAtRisk + QString::number(s.atRisk));
     const int d = gamble::drawSuit(w.platform.random.uniform());
+    drawn_ = gamble::decide(choice, d);
     const QPixmap tile = w.imagelistcards.picture(gamble::tilePicture(d));
 
     const gamble::HistoryStep step = gamble::historyStep(s.historyCount);
@@ -223,7 +226,7 @@ void Gamble::bet(Bet choice)
         piccardholder->setPixmap(ace);
     w.platform.pacer.doEvents();
 
-    const BetRule rule = gamble::decide(choice, d);
+    const BetRule rule = *drawn_;
     if (rule.hit)
         onHit(rule);
     else
@@ -235,6 +238,7 @@ void Gamble::onHit(const BetRule& rule)
     MachineState& s = w.state;
     w.playClip(rule.hitClip);
     s.atRisk = gamble::stakeAfterHit(s.atRisk, rule.factor);
+    hitPaid_ = true;
     offerBets();
     showStake();
     slideBanner(gamblewin);
@@ -290,6 +294,19 @@ void Gamble::cancelbet_Click()
 bool Gamble::collectStake()
 {
     return gamble::bookCollect(w.program.player, w.state.atRisk, stakeAtOpening_);
+}
+
+void Gamble::settleAtExit()
+{
+    if (phase_ == Phase::Deciding && drawn_) {
+        if (!drawn_->hit)
+            phase_ = Phase::Lost;
+        else if (!hitPaid_)
+            w.state.atRisk = gamble::stakeAfterHit(w.state.atRisk, drawn_->factor);
+    }
+    if (phase_ == Phase::Open || phase_ == Phase::Deciding)
+        collectStake();
+    phase_ = Phase::Closed;
 }
 
 bool Gamble::roomFor(std::int32_t coins) const

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "gamble/gamblerules.h"
 
@@ -43,6 +44,10 @@ public:
     // gamble added to it into the total won. False when the credit could not
     // hold the stake (nothing is booked then).
     bool collectStake();
+    // The program is ending with the panel open: the card already drawn
+    // decides its bet, and a stake still in play is collected. A lost stake
+    // stays lost.
+    void settleAtExit();
 
     // Whether the credit can take more coins now: while a gamble is open its
     // stake must still fit beside them for the collect.
@@ -82,4 +87,8 @@ private:
     Phase phase_ = Phase::Closed;
     std::int32_t stakeAtOpening_ = 0;
     int decidingFactor_ = 1;
+    // The bet being decided: its outcome, known once its card is drawn, and
+    // whether a hit has been paid into the stake yet.
+    std::optional<gamble::BetRule> drawn_;
+    bool hitPaid_ = false;
 };

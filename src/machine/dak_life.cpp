@@ -7,6 +7,7 @@
 #include "machine/dak.h"
 #include "machine/moneytext.h"
 #include "machine/settlement.h"
+#include "gamble/gamble.h"
 #include "platform/displaysettings.h"
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
@@ -103,6 +104,7 @@ void dak::bookOpenMoney()
     // The free spins not yet played are given up; what they won so far is paid.
     if (state.freeSpinMode())
         collectFreeSpins(state, program.player);
+    gamble->settleAtExit();
 }
 
 void dak::Form_QueryUnload()

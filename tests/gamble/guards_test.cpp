@@ -223,7 +223,10 @@ struct ExitCase {
     const char* name;
     Way way;
     Moment moment;
+    int card;            // drawn for a red bet, where one is pressed
     std::int32_t stake;  // atRisk as the end leaves it
+    std::int32_t bank;   // the credit saved
+    std::int32_t won;    // the total won saved
 };
 
 struct ExitDuringGamble : Guards, ::testing::WithParamInterface<ExitCase> {
@@ -240,8 +243,10 @@ struct ExitDuringGamble : Guards, ::testing::WithParamInterface<ExitCase> {
 
 } // namespace
 
-// The record is saved with the credit as it stands (without the stake), once
-// by the close box and twice by "&exit"; no step of the gamble runs after.
+// The end collects the stake still in play, as Take Win would: a card already
+// drawn decides its bet first, and a lost stake stays lost. The record is
+// saved once by the close box and twice by "&exit"; no step of the gamble
+// runs after. (Credit 1000, a win of 150 staked: 850 while the panel shows.)
 TEST_P(ExitDuringGamble, SavesAndStopsTheGamble)
 {
     const ExitCase c = GetParam();
@@ -267,21 +272,21 @@ TEST_P(ExitDuringGamble, SavesAndStopsTheGamble)
             if (m.tp.pacer.eventPumps == pumpsBefore + 1)
                 end();
         };
-        press(g().betred, gamble::Hearts);
+        press(g().betred, c.card);
         break;
     case Moment::InTheSlide:
         m.tp.pacer.onPause = [&](int) {
             if (m.tp.pacer.pauses.size() == 20)
                 end();
         };
-        press(g().betred, gamble::Hearts);
+        press(g().betred, c.card);
         break;
     case Moment::InTheMissPause:
         m.tp.pacer.onPause = [&](int ms) {
             if (ms == 3000)
                 end();
         };
-        press(g().betred, gamble::Spades);
+        press(g().betred, c.card);
         break;
     }
 
@@ -289,8 +294,9 @@ TEST_P(ExitDuringGamble, SavesAndStopsTheGamble)
     EXPECT_TRUE(w().ended());
     EXPECT_EQ(m.quits, 1);
     EXPECT_EQ(m.tp.settings.saves, c.way == Way::ExitMenu ? 2 : 1);
-    EXPECT_EQ(m.stored(1, QStringLiteral("bank")), QStringLiteral("850"));
-    EXPECT_EQ(player().bankCredit, 850);
+    EXPECT_EQ(m.stored(1, QStringLiteral("bank")), QString::number(c.bank));
+    EXPECT_EQ(m.stored(1, QStringLiteral("total")), QString::number(c.won));
+    EXPECT_EQ(player().bankCredit, c.bank);
     EXPECT_EQ(s().atRisk, c.stake);
     // Nothing of the gamble ran after the end.
     EXPECT_EQ(m.tp.pacer.pauses.size(), pausesAtEnd);
@@ -305,12 +311,14 @@ TEST_P(ExitDuringGamble, SavesAndStopsTheGamble)
 
 INSTANTIATE_TEST_SUITE_P(
     Gamble, ExitDuringGamble,
-    ::testing::Values(ExitCase{"CloseBoxWhileOpen", Way::CloseBox, Moment::Idle, 150},
-                      ExitCase{"ExitWhileOpen", Way::ExitMenu, Moment::Idle, 150},
-                      ExitCase{"CloseBoxAtTheCardsPump", Way::CloseBox, Moment::AtTheCardsPump, 150},
-                      ExitCase{"ExitAtTheCardsPump", Way::ExitMenu, Moment::AtTheCardsPump, 150},
-                      ExitCase{"CloseBoxInTheSlide", Way::CloseBox, Moment::InTheSlide, 300},
-                      ExitCase{"ExitInTheSlide", Way::ExitMenu, Moment::InTheSlide, 300},
-                      ExitCase{"CloseBoxInTheMissPause", Way::CloseBox, Moment::InTheMissPause, 150},
-                      ExitCase{"ExitInTheMissPause", Way::ExitMenu, Moment::InTheMissPause, 150}),
+    ::testing::Values(
+        ExitCase{"CloseBoxWhileOpen", Way::CloseBox, Moment::Idle, 0, 150, 1000, 150},
+        ExitCase{"ExitWhileOpen", Way::ExitMenu, Moment::Idle, 0, 150, 1000, 150},
+        ExitCase{"CloseBoxAtAWinningCardsPump", Way::CloseBox, Moment::AtTheCardsPump, gamble::Hearts, 300, 1150, 300},
+        ExitCase{"ExitAtAWinningCardsPump", Way::ExitMenu, Moment::AtTheCardsPump, gamble::Hearts, 300, 1150, 300},
+        ExitCase{"CloseBoxAtALosingCardsPump", Way::CloseBox, Moment::AtTheCardsPump, gamble::Spades, 150, 850, 150},
+        ExitCase{"CloseBoxInTheSlide", Way::CloseBox, Moment::InTheSlide, gamble::Hearts, 300, 1150, 300},
+        ExitCase{"ExitInTheSlide", Way::ExitMenu, Moment::InTheSlide, gamble::Hearts, 300, 1150, 300},
+        ExitCase{"CloseBoxInTheMissPause", Way::CloseBox, Moment::InTheMissPause, gamble::Spades, 150, 850, 150},
+        ExitCase{"ExitInTheMissPause", Way::ExitMenu, Moment::InTheMissPause, gamble::Spades, 150, 850, 150}),
     [](const auto& info) { return std::string(info.param.name); });
