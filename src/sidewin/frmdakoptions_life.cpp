@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "machine/dak.h"
+#include "machine/savenotice.h"
 #include "platform/pacer.h"
 #include "platform/settingsstore.h"
 #include "sidewin/frmdakoptions.h"
@@ -84,7 +85,7 @@ void frmdakoptions::closeEvent(QCloseEvent* e)
 
 void frmdakoptions::saveSlot()
 {
-    SavePlayerSlot(platform.settings, program.player, program.slot());
+    SaveCurrentPlayer(program, platform, this, SaveNotice::Playing);
 }
 
 void frmdakoptions::showMainTitleAndCredit()

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/savenotice.h"
+#include "sidewin/frmdakoptions.h"
 #include "platform/settingsstore.h"
 #include "support/capturedstderr.h"
 #include "support/machinefixture.h"
@@ -148,4 +149,19 @@ TEST_F(StartedMachine, ASaveThatReachesTheStoreTellsNothing)
     EXPECT_TRUE(w().savePlayer());
     EXPECT_TRUE(m.tp.messages.shown.isEmpty());
     EXPECT_TRUE(err.text().isEmpty());
+}
+
+// The options window saves as it opens and closes; those saves are told the
+// same way, once a run.
+TEST_F(FailingSave, TheOptionsWindowsSavesAreToldToo)
+{
+    CapturedStderr err;
+    w().mnuplayer_Click();
+    ASSERT_NE(w().optionsWindow(), nullptr);
+    ASSERT_EQ(m.tp.messages.shown.size(), 1);
+    EXPECT_EQ(m.tp.messages.shown[0].text, saveFailureText(failure(), SaveNotice::Playing));
+    w().optionsWindow()->close();
+    EXPECT_EQ(m.tp.messages.shown.size(), 1);
+    EXPECT_TRUE(err.text().contains(line()));
+    EXPECT_FALSE(w().ended());
 }
