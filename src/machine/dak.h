@@ -91,6 +91,9 @@ public:
     // A bet press is running its spin: from the lock of the machine's buttons
     // until they are given back.
     bool spinning() const { return spinDepth_ > 0; }
+    // Coins of the current player are on the machine's table: a spin under
+    // way, a gamble open, the free-spin feature not yet collected.
+    bool moneyInPlay() const;
 
     // Window availability: whether the window takes input.
     void setAvailable(bool available);

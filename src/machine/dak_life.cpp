@@ -130,6 +130,11 @@ void dak::Form_QueryUnload()
         quitApplication();
 }
 
+bool dak::moneyInPlay() const
+{
+    return spinning() || gamble->isOpen() || state.freeSpinMode();
+}
+
 void dak::closeFromOutside()
 {
     if (ended_)

@@ -1,5 +1,7 @@
 #include "platform/controls.h"
 
+#include "platform/pacer.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -59,8 +61,10 @@ void SSCommand::setDisabledPicture(const QPixmap& picture)
 
 void SSCommand::setValue(bool value)
 {
-    if (value && isEnabled())
+    if (value && isEnabled()) {
         emit Click();
+        passOnProgramEnding();
+    }
 }
 
 QSize SSCommand::sizeHint() const
@@ -147,6 +151,7 @@ void SSOption::setValue(bool value)
         return;
     setChecked(true);
     emit Click();
+    passOnProgramEnding();
 }
 
 QSize SSOption::sizeHint() const

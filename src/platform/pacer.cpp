@@ -2,9 +2,31 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <thread>
+
+namespace {
+QList<QPointer<QObject>> waitingForIdle;
+} // namespace
+
+void deleteWhenIdle(QObject* object)
+{
+    if (handler_detail::depth == 0)
+        object->deleteLater();
+    else
+        waitingForIdle.append(object);
+}
+
+void handler_detail::releaseIdle()
+{
+    const QList<QPointer<QObject>> ready = std::exchange(waitingForIdle, {});
+    for (const QPointer<QObject>& object : ready)
+        if (object)
+            object->deleteLater();
+}
 
 void Pacer::unwindIfEnding() const
 {

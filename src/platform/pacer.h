@@ -22,6 +22,9 @@ public:
     // From now on every pause() and doEvents() unwinds its handler.
     void endProgram();
     bool ending() const { return ending_; }
+    // Unwinds the handler when the program has ended meanwhile: for a
+    // handler that waited for something else, a message box say.
+    void checkpoint() const { unwindIfEnding(); }
 
 protected:
     virtual void waitFor(int ms) = 0;
@@ -33,15 +36,44 @@ private:
     bool ending_ = false;
 };
 
+class QObject;
+
+namespace handler_detail {
+inline int depth = 0;
+inline bool endingSeen = false;
+// Hands the windows waiting for deletion to the event loop.
+void releaseIdle();
+} // namespace handler_detail
+
+// Deletes a window once no handler runs any more. A window that closes while
+// one of its own handlers waits (in an event pump, under a message box) must
+// outlive that handler.
+void deleteWhenIdle(QObject* object);
+
 // Runs an event handler; a handler cut short by the program's end stops
 // quietly there.
 template <class F>
 void runHandler(F&& f)
 {
+    ++handler_detail::depth;
     try {
         f();
     } catch (const ProgramEnding&) {
+        handler_detail::endingSeen = true;
     }
+    if (--handler_detail::depth == 0) {
+        handler_detail::endingSeen = false;
+        handler_detail::releaseIdle();
+    }
+}
+
+// After a handler ran inside another one (a press made in code): when the
+// program ended in it, the outer handler stops here too instead of going on
+// against closed windows.
+inline void passOnProgramEnding()
+{
+    if (handler_detail::endingSeen && handler_detail::depth > 0)
+        throw ProgramEnding{};
 }
 
 // The real pacer: a pause runs a local event loop until a precise timer fires,

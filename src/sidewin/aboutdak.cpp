@@ -132,7 +132,7 @@ void aboutdak::Form_QueryUnload()
 {
     unloaded_ = true;
     hide();
-    deleteLater();
+    deleteWhenIdle(this);
     main_.setAvailable(true);
 }
 

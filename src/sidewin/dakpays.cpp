@@ -69,7 +69,7 @@ void dakpays::Form_QueryUnload()
     main_.setAvailable(true);
     unloaded_ = true;
     hide();
-    deleteLater();
+    deleteWhenIdle(this);
 }
 
 void dakpays::closeEvent(QCloseEvent* e)

@@ -77,6 +77,7 @@ private:
     void buildScreen();
     void buildTabOrder();
     void saveSlot();
+    void keepCurrentSlotSelected();
     // Writes the lines that can be worked out; returns how many could not.
     int showStatistics(TextWriter who);
     void selectSettingsFromRecord();

@@ -80,7 +80,7 @@ void frmdakoptions::closeEvent(QCloseEvent* e)
     // When the program ends every window goes with it and no handler runs.
     if (!mainWindow.ended())
         runHandler([this] { Form_QueryUnload(); });
-    deleteLater();
+    deleteWhenIdle(this);
 }
 
 void frmdakoptions::saveSlot()

@@ -9,6 +9,13 @@
 
 void frmdakoptions::machine_Click(int index)
 {
+    // Closing the about box gives the machine back beside this window; while
+    // the current player's coins are in play there, another slot would be
+    // booked the rest of that play.
+    if (mainWindow.moneyInPlay()) {
+        keepCurrentSlotSelected();
+        return;
+    }
     PlayerRecord& r = program.player;
     // Every statement that fails here leaves the reel speed at its fastest.
     const auto failed = [&r] { r.reelSpeed = 1; };
@@ -43,6 +50,8 @@ void frmdakoptions::player1_KeyPress(std::int16_t& keyAscii)
                                check == NameCheck::Empty ? QStringLiteral("Nothing Entered")
                                                          : QStringLiteral("Name Too Long"),
                                QString(), MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok);
+        // The program may have ended while the box was up.
+        platform.pacer.checkpoint();
         player1->clear();
         lblcurrentplayer->setCaption(nameLabel(r.currentPlayer, r.gamesPlayed, TextWriter::NameEntry));
         return;
@@ -57,12 +66,23 @@ void frmdakoptions::player1_KeyPress(std::int16_t& keyAscii)
     Btndeletedetails->setCaption(deleteCaption(r.currentPlayer));
 }
 
+void frmdakoptions::keepCurrentSlotSelected()
+{
+    if (const int slot = program.slot(); slot >= 1 && slot <= 6)
+        machine[static_cast<size_t>(slot)]->setChecked(true);
+}
+
 void frmdakoptions::Btndeletedetails_Click()
 {
+    // Likewise no delete under a play in progress: its booking would go on
+    // into the emptied record.
+    if (mainWindow.moneyInPlay())
+        return;
     const auto answer = platform.messages.show(
         this, QStringLiteral("Are you sure you want to Delete Current Player's Details ?"),
         QStringLiteral("Rozoz_Dak"), MessageBoxes::Icon::Critical, MessageBoxes::Buttons::YesNo,
         MessageBoxes::Answer::No);
+    platform.pacer.checkpoint();
     if (answer == MessageBoxes::Answer::Yes) {
         PlayerRecord& r = program.player;
         if (r.machinePay == 0)

@@ -7,6 +7,7 @@
 
 #include "machine/program.h"
 #include "platform/messagebox.h"
+#include "platform/pacer.h"
 #include "platform/shell.h"
 #include "sidewin/aboutinfo.h"
 
@@ -33,6 +34,8 @@ void ExecuteLink(Platform& platform, const QString& address)
                                MessageBoxes::Buttons::Ok);
     }
     setDefaultPointer();
+    // The program may have ended while the box was up.
+    platform.pacer.checkpoint();
 }
 
 QString homePageAddress(const QString& configured, const QString& programDir,

@@ -7,6 +7,7 @@
 
 #include "machine/reelanimation.h"
 #include "platform/twips.h"
+#include "sidewin/aboutdak.h"
 #include "sidewin/frmdakoptions.h"
 #include "support/machinefixture.h"
 
@@ -791,6 +792,125 @@ TEST_F(Options, RefusedDuringASpinAndWhileTheGambleShows)
 
     // Between spins it opens.
     ASSERT_NE(open(), nullptr);
+}
+
+// Closing the about box gives the machine back beside this window. While the
+// current player's coins are in play there (a spin, a gamble, free spins),
+// the window neither changes the slot nor deletes its details.
+enum class InPlay { Spin, Gamble, FreeSpins };
+
+class OptionsBesideAPlay : public Options, public ::testing::WithParamInterface<InPlay> {};
+
+TEST_P(OptionsBesideAPlay, SlotAndDeleteWaitForItsEnd)
+{
+    store(2, recordOf("Bob", 777));
+    m.giveCredit(1000);
+    ASSERT_NE(open(), nullptr);
+    w().mnuabout_Click();
+    w().aboutBox()->close();
+    ASSERT_TRUE(w().available());
+    m.tp.messages.answer = Answer::Yes;
+
+    int tries = 0;
+    const auto tryBoth = [&] {
+        ++tries;
+        m.click(o->machine[2]);
+        m.click(o->Btndeletedetails);
+        EXPECT_EQ(m.program.currentSlot, QStringLiteral("1"));
+        EXPECT_TRUE(o->machine[1]->value());
+        EXPECT_FALSE(o->machine[2]->value());
+        EXPECT_TRUE(m.tp.messages.shown.isEmpty()) << "no delete question";
+        EXPECT_GT(m.program.player.totalWon, 0) << "the play's win is still booked";
+    };
+    switch (GetParam()) {
+    case InPlay::Spin:
+        m.scriptSpin(stops::kLineOne, 0.0);
+        m.tp.pacer.onDoEvents = [&] {
+            if (tries == 0 && m.program.player.gamesPlayed == 1)
+                tryBoth();
+        };
+        m.click(w().play[1]);
+        m.tp.pacer.onDoEvents = nullptr;
+        break;
+    case InPlay::Gamble:
+        m.scriptSpin(stops::kLineOne, 0.0);
+        m.click(w().play[1]);
+        m.click(w().doublebutton);
+        ASSERT_TRUE(w().pandouble->isVisible());
+        tryBoth();
+        break;
+    case InPlay::FreeSpins:
+        m.scriptSpin(stops::kThreeSphinx, 0.0);
+        m.click(w().play[1]);
+        ASSERT_TRUE(w().state.freeSpinMode());
+        tryBoth();
+        break;
+    }
+    ASSERT_EQ(tries, 1);
+    EXPECT_GT(m.program.player.totalWon, 0);
+    EXPECT_EQ(readBack(2).bankCredit, 777);
+    // Once the spin is over the slots change again.
+    if (GetParam() == InPlay::Spin) {
+        m.click(o->machine[2]);
+        EXPECT_EQ(m.program.currentSlot, QStringLiteral("2"));
+        EXPECT_EQ(m.program.player.bankCredit, 777);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OptionsBesideAPlay,
+                         ::testing::Values(InPlay::Spin, InPlay::Gamble, InPlay::FreeSpins),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case InPlay::Spin: return "Spin";
+                             case InPlay::Gamble: return "Gamble";
+                             case InPlay::FreeSpins: return "FreeSpins";
+                             }
+                             return "";
+                         });
+
+// A slot selection lets events run once; the window may be closed in them.
+// It stays alive until the selection's handler is done with it, and goes
+// once no handler runs.
+TEST_F(Options, AWindowClosedInItsOwnEventPumpOutlivesTheHandler)
+{
+    store(2, recordOf("Bob", 777));
+    ASSERT_NE(open(), nullptr);
+    bool closed = false;
+    m.tp.pacer.onDoEvents = [&] {
+        if (closed)
+            return;
+        closed = true;
+        m.click(o->btnokplayer);
+        // What a real pump would also run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(o.isNull()) << "deleted under its own handler";
+    };
+    m.click(o->machine[2]);
+    m.tp.pacer.onDoEvents = nullptr;
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(m.program.currentSlot, QStringLiteral("2"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(o.isNull()) << "not deleted once idle";
+    EXPECT_EQ(w().optionsWindow(), nullptr);
+}
+
+// The opening selects the current slot in code, and that selection lets
+// events run: when the program ends there, the opening stops with it and no
+// later step of it runs against the closed windows.
+TEST_F(Options, TheProgramsEndDuringTheOpeningStopsTheOpening)
+{
+    m.tp.pacer.onDoEvents = [&] {
+        o = w().optionsWindow();
+        w().close();
+    };
+    // As the menu runs it; the window is deleted once events run again.
+    runHandler([&] { w().mnuplayer_Click(); });
+    m.tp.pacer.onDoEvents = nullptr;
+    EXPECT_TRUE(w().ended());
+    ASSERT_FALSE(o.isNull());
+    for (VbLabel* l : o->statLabels())
+        EXPECT_TRUE(l->text().isEmpty()) << "written after the end: " << l->text().toStdString();
+    EXPECT_TRUE(o->lblcurrentplayer->text().isEmpty());
 }
 
 // The program's end takes the window with it without running its close.
