@@ -14,17 +14,6 @@
 #include "sidewin/dakpays.h"
 #include "sidewin/frmdakoptions.h"
 
-double SeededRandom::uniform()
-{
-    ++draws_;
-    if (!forced_.empty()) {
-        const double u = forced_.front();
-        forced_.pop_front();
-        return u;
-    }
-    return std::uniform_real_distribution<double>(0.0, 1.0)(engine_);
-}
-
 namespace {
 
 const Pictures& pictures()

@@ -3,32 +3,15 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <random>
 
 #include "machine/playerrecord.h"
 #include "machine/program.h"
-#include "platform/randomsource.h"
 #include "support/fakes.h"
 
 class dak;
 class Pictures;
-
-// The game's draws from a seeded engine; a few can be forced (a free-spin
-// trigger) ahead of it.
-class SeededRandom final : public RandomSource {
-public:
-    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
-    void force(double u) { forced_.push_back(u); }
-    double uniform() override;
-    int draws() const { return draws_; }
-
-private:
-    std::mt19937_64 engine_;
-    std::deque<double> forced_;
-    int draws_ = 0;
-};
 
 // A player at the real windows (offscreen, platform doubled, the real store
 // in a temporary folder), doing at random whatever a player can do, with a

@@ -20,6 +20,17 @@ double ScriptedRandom::uniform()
     return last_;
 }
 
+double SeededRandom::uniform()
+{
+    ++draws_;
+    if (!forced_.empty()) {
+        const double u = forced_.front();
+        forced_.pop_front();
+        return u;
+    }
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine_);
+}
+
 void VirtualPacer::waitFor(int ms)
 {
     totalPaused += ms;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "machine/program.h"
 #include "platform/displaysettings.h"
@@ -30,6 +31,21 @@ public:
 private:
     std::deque<double> script_;
     double last_ = 0.0;
+    int draws_ = 0;
+};
+
+// The game's draws from a seeded engine; a few can be forced (a free-spin
+// trigger, say) ahead of it.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
+    void force(double u) { forced_.push_back(u); }
+    double uniform() override;
+    int draws() const { return draws_; }
+
+private:
+    std::mt19937_64 engine_;
+    std::deque<double> forced_;
     int draws_ = 0;
 };
 
