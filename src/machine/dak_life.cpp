@@ -264,25 +264,6 @@ void dak::playClick()
     playSound(platform.sound, program.clickSound);
 }
 
-namespace {
-
-// The character code a key press gives a key handler; 0 for keys that give
-// none (arrows, function keys, focus moves, menu accelerators).
-int characterCode(const QKeyEvent* k)
-{
-    if (k->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
-        return 0;
-    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-        return 0;
-    const QString t = k->text();
-    if (t.isEmpty())
-        return 0;
-    const char16_t c = t.at(0).unicode();
-    return c <= 0x7fff ? c : 0;
-}
-
-} // namespace
-
 bool dak::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() != QEvent::KeyPress || !keyPreview || ended_)
@@ -295,7 +276,7 @@ bool dak::eventFilter(QObject* watched, QEvent* e)
     QWidget* focus = QApplication::focusWidget();
     if (focus ? target != focus : target != this)
         return false;
-    const int code = characterCode(static_cast<QKeyEvent*>(e));
+    const int code = keyAscii(static_cast<QKeyEvent*>(e));
     if (code == 0)
         return false;
     auto c = static_cast<std::int16_t>(code);

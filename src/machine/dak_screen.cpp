@@ -8,6 +8,7 @@
 #include "gamble/gamble.h"
 #include "machine/dak.h"
 #include "machine/reelwindow.h"
+#include "platform/fonts.h"
 #include "platform/pacer.h"
 #include "platform/twips.h"
 #include "sidewin/frmdakoptions.h"
@@ -17,14 +18,6 @@
 #include "winshow/winlinedisplay.h"
 
 namespace {
-
-QFont vbFont(const char* face, double points, bool bold)
-{
-    QFont f(QString::fromLatin1(face));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 const QColor kNavy(0, 0, 128);
 const QColor kSystemWindow(255, 255, 255);  // system colour 5, the window background

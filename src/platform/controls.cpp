@@ -6,6 +6,21 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+int keyAscii(const QKeyEvent* k)
+{
+    if (k->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+        return 0;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+        return 13;
+    const QString t = k->text();
+    if (t.isEmpty())
+        return 0;
+    const char16_t c = t.at(0).unicode();
+    return c <= 0x7fff ? c : 0;
+}
+
 namespace {
 
 // A locked button must read as locked at a glance: grey and washed out.

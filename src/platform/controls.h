@@ -8,6 +8,13 @@
 #include <functional>
 #include <vector>
 
+class QKeyEvent;
+
+// The character code a key press gives a form's key handlers: Enter gives 13;
+// keys that give no character (arrows, function keys, focus moves, menu
+// accelerators) and characters beyond the 16-bit signed range give 0.
+int keyAscii(const QKeyEvent* k);
+
 // 3-D style controls: a picture button, an option button grouped by its
 // container, a panel and a frame; plus the plain frame, the picture box and
 // the image list.

@@ -1,6 +1,5 @@
 #include "platform/fonts.h"
 
-#include <QFont>
 #include <QStringList>
 
 void installFontSubstitutions()
@@ -15,4 +14,12 @@ void installFontSubstitutions()
     // Arial's widths are the nearest to the small dialog face the side
     // windows were laid out in; DejaVu Sans runs wider.
     map("MS Sans Serif", "Liberation Sans", "DejaVu Sans");
+}
+
+QFont vbFont(const char* face, double points, bool bold)
+{
+    QFont f(QString::fromLatin1(face));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
 }

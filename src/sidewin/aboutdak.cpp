@@ -8,20 +8,13 @@
 #include "art/pictures.h"
 #include "machine/dak.h"
 #include "platform/controls.h"
+#include "platform/fonts.h"
 #include "platform/pacer.h"
 #include "platform/twips.h"
 #include "sidewin/aboutinfo.h"
 #include "sidewin/url.h"
 
 namespace {
-
-QFont vbFont(const char* face, double points, bool bold)
-{
-    QFont f(QString::fromLatin1(face));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 // The application's title, as the desktop knows the program.
 const char* const kAppTitle = "rozoz_dak";

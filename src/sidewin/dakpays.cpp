@@ -7,20 +7,9 @@
 #include "art/pictures.h"
 #include "machine/dak.h"
 #include "platform/controls.h"
+#include "platform/fonts.h"
 #include "platform/pacer.h"
 #include "platform/twips.h"
-
-namespace {
-
-QFont vbFont(const char* face, double points, bool bold)
-{
-    QFont f(QString::fromLatin1(face));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-} // namespace
 
 dakpays::dakpays(dak& main) : main_(main)
 {

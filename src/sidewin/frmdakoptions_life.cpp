@@ -94,34 +94,13 @@ void frmdakoptions::showMainTitleAndCredit()
     mainWindow.setTitleFor(program.player.currentPlayer.toUpper());
 }
 
-namespace {
-
-// The character code a key gives the name box's key handler; 0 for keys that
-// give none (arrows, function keys, focus moves, menu accelerators).
-int characterCode(const QKeyEvent* k)
-{
-    if (k->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
-        return 0;
-    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-        return 0;
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-        return 13;
-    const QString t = k->text();
-    return t.isEmpty() ? 0 : t.at(0).unicode();
-}
-
-} // namespace
-
 bool frmdakoptions::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched != player1 || e->type() != QEvent::KeyPress || unloaded_)
         return false;
-    const int code = characterCode(static_cast<QKeyEvent*>(e));
+    auto code = static_cast<std::int16_t>(keyAscii(static_cast<QKeyEvent*>(e)));
     if (code == 0)
         return false;
-    // Any code but 0 and 13 only passes the key on: a character beyond the
-    // 16-bit range wraps without turning into either.
-    auto keyAscii = static_cast<std::int16_t>(code);
-    runHandler([&] { player1_KeyPress(keyAscii); });
-    return keyAscii == 0;
+    runHandler([&] { player1_KeyPress(code); });
+    return code == 0;
 }

@@ -5,19 +5,12 @@
 
 #include "art/pictures.h"
 #include "machine/dak.h"
+#include "platform/fonts.h"
 #include "platform/pacer.h"
 #include "platform/twips.h"
 #include "sidewin/frmdakoptions.h"
 
 namespace {
-
-QFont vbFont(const char* face, double points, bool bold)
-{
-    QFont f(QString::fromLatin1(face));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);

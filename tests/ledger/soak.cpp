@@ -23,10 +23,19 @@ long option(int argc, char** argv, const char* name, long fallback)
     return fallback;
 }
 
+// The offscreen platform warns once per window shown; over thousands of
+// sequences that would bury the failures, which are printed apart.
+void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
 // One process's share: every jobs-th seed from its own.
 int runShare(int argc, char** argv, long first, long count, int job, int jobs, long actions, int out)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietWarnings);
     QApplication app(argc, argv);
     installFontSubstitutions();
     LedgerSession::Counts sum;
