@@ -6,23 +6,14 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QSet>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "art/pictures.h"
+#include "benchmachine.h"
 #include "gamble/gamble.h"
-#include "machine/dak.h"
 #include "platform/controls.h"
-#include "platform/desktopdisplay.h"
 #include "platform/fonts.h"
-#include "platform/messagebox.h"
-#include "platform/pacer.h"
 #include "platform/randomsource.h"
-#include "platform/screeninfo.h"
-#include "platform/settingsstore.h"
-#include "platform/shell.h"
-#include "platform/sounddevice.h"
 #include "platform/twips.h"
 
 namespace {
@@ -31,13 +22,6 @@ namespace {
 class Hearts final : public RandomSource {
 public:
     double uniform() override { return 0.1; }
-};
-
-class Silence final : public SoundDevice {
-public:
-    void play(const QByteArray&) override {}
-    void loop(const QByteArray&) override {}
-    void stop() override {}
 };
 
 // Records where a banner stood each time it was painted.
@@ -55,27 +39,7 @@ public:
     }
 };
 
-struct Machine {
-    QTemporaryDir dir;
-    IniSettingsStore settings{dir.path()};
-    Silence sound;
-    Hearts random;
-    EventLoopPacer pacer;
-    QtMessageBoxes messages;
-    QtScreenInfo screen;
-    DesktopDisplaySettings display;
-    DesktopShell shell;
-    Platform platform{settings, sound, random, pacer, messages, screen, display, shell};
-    Program program;
-    Pictures pictures{qApp->devicePixelRatio()};
-    dak w{program, platform, pictures};
-
-    Machine()
-    {
-        w.quitApplication = [] {};
-        w.Form_Load();
-    }
-
+struct Machine : BenchMachine<Hearts> {
     // A win of 150 coins offered to the gamble, as a won spin leaves it.
     void openGamble()
     {

@@ -3,22 +3,13 @@
 // next to nothing beside the pauses.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "art/pictures.h"
-#include "machine/dak.h"
+#include "benchmachine.h"
 #include "machine/reelanimation.h"
-#include "platform/desktopdisplay.h"
 #include "platform/fonts.h"
-#include "platform/messagebox.h"
-#include "platform/pacer.h"
 #include "platform/randomsource.h"
-#include "platform/screeninfo.h"
-#include "platform/settingsstore.h"
-#include "platform/shell.h"
-#include "platform/sounddevice.h"
 
 namespace {
 
@@ -37,34 +28,7 @@ private:
     int next_ = 0;
 };
 
-class Silence final : public SoundDevice {
-public:
-    void play(const QByteArray&) override {}
-    void loop(const QByteArray&) override {}
-    void stop() override {}
-};
-
-struct Machine {
-    QTemporaryDir dir;
-    IniSettingsStore settings{dir.path()};
-    Silence sound;
-    SameSpin random;
-    EventLoopPacer pacer;
-    QtMessageBoxes messages;
-    QtScreenInfo screen;
-    DesktopDisplaySettings display;
-    DesktopShell shell;
-    Platform platform{settings, sound, random, pacer, messages, screen, display, shell};
-    Program program;
-    Pictures pictures{qApp->devicePixelRatio()};
-    dak w{program, platform, pictures};
-
-    Machine()
-    {
-        w.quitApplication = [] {};
-        w.Form_Load();
-    }
-};
+using Machine = BenchMachine<SameSpin>;
 
 std::unique_ptr<Machine> theMachine;  // built once, gone before the application
 

@@ -5,34 +5,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <algorithm>
 #include <deque>
 
-#include "art/pictures.h"
-#include "machine/dak.h"
+#include "benchmachine.h"
 #include "machine/reelwindow.h"
 #include "platform/displaysettings.h"
 #include "platform/fonts.h"
-#include "platform/messagebox.h"
-#include "platform/pacer.h"
 #include "platform/randomsource.h"
-#include "platform/screeninfo.h"
-#include "platform/settingsstore.h"
-#include "platform/shell.h"
-#include "platform/sounddevice.h"
 
 namespace {
-
-class Silence final : public SoundDevice {
-public:
-    void play(const QByteArray&) override {}
-    void loop(const QByteArray&) override {}
-    void stop() override {}
-};
 
 // The given draws in order, then 0.
 class Draws final : public RandomSource {
