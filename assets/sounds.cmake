@@ -7,9 +7,7 @@ set(DAK_SOUND_FILES)
 foreach(clip ${DAK_SOUND_CLIPS})
   set(file ${DAK_SOUND_DIR}/clip${clip}.wav)
   list(APPEND DAK_SOUND_FILES ${file})
-  set_source_files_properties(${file} PROPERTIES
-    GENERATED TRUE
-    QT_RESOURCE_ALIAS RESOURCE_ID_${clip})
+  set_source_files_properties(${file} PROPERTIES GENERATED TRUE)
 endforeach()
 
 add_custom_command(
@@ -21,10 +19,18 @@ add_custom_command(
   VERBATIM)
 add_custom_target(dak_sounds DEPENDS ${DAK_SOUND_FILES})
 
-# Audio hardly compresses and the clips are read once at start-up: store them raw.
-qt_add_resources(dak_assets dak_sounds_qrc
-  PREFIX /WAVE
-  BASE ${DAK_SOUND_DIR}
-  FILES ${DAK_SOUND_FILES}
-  OPTIONS -no-compress)
-add_dependencies(dak_assets dak_sounds)
+# Audio hardly compresses and the clips are read once at start-up: store them
+# raw, written by the resource compiler straight into an object file (as C++
+# source they would take long to compile).
+set(DAK_SOUNDS_QRC ${CMAKE_CURRENT_BINARY_DIR}/dak_sounds.qrc)
+set(qrc "<RCC>\n  <qresource prefix=\"/WAVE\">\n")
+foreach(clip ${DAK_SOUND_CLIPS})
+  string(APPEND qrc "    <file alias=\"RESOURCE_ID_${clip}\">sounds/clip${clip}.wav</file>\n")
+endforeach()
+string(APPEND qrc "  </qresource>\n</RCC>\n")
+file(CONFIGURE OUTPUT ${DAK_SOUNDS_QRC} CONTENT "${qrc}")
+qt_add_big_resources(DAK_SOUNDS_OBJECT ${DAK_SOUNDS_QRC} OPTIONS -no-compress)
+add_library(dak_sounds_archive STATIC ${DAK_SOUNDS_OBJECT})
+set_target_properties(dak_sounds_archive PROPERTIES LINKER_LANGUAGE CXX)
+# Nothing refers to the clips by name: they register themselves at start-up.
+target_link_libraries(dak_assets PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,dak_sounds_archive>")
