@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "ledger/session.h"
+#include "support/sanitized.h"
 
 namespace {
 
 constexpr int kGroups = 12;
-constexpr int kSequencesPerGroup = 25;
+constexpr int kSequencesPerGroup = kSanitizedBuild ? 10 : 25;
 constexpr int kActions = 120;
 
 class Ledger : public ::testing::TestWithParam<int> {};

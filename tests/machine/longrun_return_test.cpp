@@ -34,6 +34,7 @@
 #include "machine/settlement.h"
 #include "platform/randomsource.h"
 #include "plainpays.h"
+#include "support/sanitized.h"
 
 namespace {
 
@@ -193,7 +194,8 @@ TEST_P(SimulatedReturn, LiesWithinFourStandardErrorsOfTheExactFigure)
     const Setting g = GetParam();
     const int lines = kLineChoices[g.choice];
     const Simulated sim =
-        simulate(g.machinePay, lines, 1'000'000, 0x5eed0000u + 100u * g.machinePay + lines);
+        simulate(g.machinePay, lines, kSanitizedBuild ? 100'000 : 1'000'000,
+                 0x5eed0000u + 100u * g.machinePay + lines);
     const double exact = exactReturn(g.machinePay, g.choice);
     EXPECT_LT(std::abs(sim.mean - exact), 4 * sim.standardError)
         << "simulated " << sim.mean << " +- " << sim.standardError << ", exact " << exact;
