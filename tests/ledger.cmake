@@ -9,8 +9,7 @@ target_compile_options(dak_ledger PRIVATE ${DAK_WARNINGS})
 add_executable(test_ledger ${CMAKE_CURRENT_LIST_DIR}/ledger/ledger_test.cpp)
 target_link_libraries(test_ledger PRIVATE dak_ledger)
 target_compile_options(test_ledger PRIVATE ${DAK_WARNINGS})
-gtest_discover_tests(test_ledger DISCOVERY_MODE PRE_TEST
-                     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+dak_add_gtest(test_ledger 900)
 
 add_executable(ledger_soak ${CMAKE_CURRENT_LIST_DIR}/ledger/soak.cpp)
 target_link_libraries(ledger_soak PRIVATE dak_ledger)

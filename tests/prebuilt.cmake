@@ -2,5 +2,4 @@
 add_executable(test_prebuilt ${CMAKE_CURRENT_LIST_DIR}/prebuilt/prebuilt_test.cpp)
 target_link_libraries(test_prebuilt PRIVATE dak_testmain dak_prebuilt)
 target_compile_options(test_prebuilt PRIVATE ${DAK_WARNINGS})
-gtest_discover_tests(test_prebuilt DISCOVERY_MODE PRE_TEST
-                     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+dak_add_gtest(test_prebuilt 600)
