@@ -33,8 +33,6 @@ struct DesktopShellTest : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(DesktopShellTest, OpensThroughTheDesktopOrTellsWhyNot)
 {
     const QString present = dir.filePath(QStringLiteral("README.md"));
@@ -69,5 +67,7 @@ TEST_F(DesktopShellTest, OpensThroughTheDesktopOrTellsWhyNot)
             EXPECT_TRUE(catcher.opened.isEmpty());
     }
 }
+
+} // namespace
 
 #include "shell_test.moc"

@@ -12,14 +12,14 @@
 
 namespace {
 
-const QString kApp = QStringLiteral("dak");
+const QString kAppName = QStringLiteral("dak");
 
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-QByteArray readAll(const QString& path)
+QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -98,10 +98,10 @@ TEST(SingleCopy, RunsUnlessAnotherCopyRuns)
             EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("dak.ini")});
         }
         const QStringList before = entries(folder.path());
-        const QByteArray record = readAll(store.filePath(kApp));
+        const QByteArray record = fileBytes(store.filePath(kAppName));
 
         RecordingMessages messages;
-        SingleCopy copy(store, kApp);
+        SingleCopy copy(store, kAppName);
         EXPECT_EQ(copy.claim(messages), c.runs);
         if (c.runs) {
             EXPECT_TRUE(messages.shown.isEmpty());
@@ -109,12 +109,12 @@ TEST(SingleCopy, RunsUnlessAnotherCopyRuns)
         }
         ASSERT_EQ(messages.shown.size(), 1);
         const auto& box = messages.shown[0];
-        EXPECT_EQ(box.text, SingleCopy::runningText(store.filePath(kApp)));
+        EXPECT_EQ(box.text, SingleCopy::runningText(store.filePath(kAppName)));
         EXPECT_EQ(box.title, QStringLiteral("Rozoz_Dak"));
         EXPECT_EQ(box.icon, MessageBoxes::Icon::Information);
         EXPECT_EQ(box.buttons, MessageBoxes::Buttons::Ok);
         EXPECT_EQ(entries(folder.path()), before);
-        EXPECT_EQ(readAll(store.filePath(kApp)), record);
+        EXPECT_EQ(fileBytes(store.filePath(kAppName)), record);
     }
 }
 
@@ -126,14 +126,14 @@ TEST(SingleCopy, ASecondProcessIsRefusedWhileThisCopyRuns)
     IniSettingsStore store(folder.path());
     {
         RecordingMessages messages;
-        SingleCopy copy(store, kApp);
+        SingleCopy copy(store, kAppName);
         ASSERT_TRUE(copy.claim(messages));
         SavePlayerSlot(store, PlayerRecord{3, 0, 1, 15, 0, 0, 15, 0, QStringLiteral("First")}, 1);
         EXPECT_EQ(entries(folder.path()), (QStringList{QStringLiteral("dak.ini"), QStringLiteral("dak.lock")}));
         OtherCopy second(folder.path());
         EXPECT_EQ(second.answer(), QStringLiteral("refused"));
         EXPECT_EQ(second.box(), QStringLiteral("Rozoz_Dak\n") +
-                                    SingleCopy::runningText(store.filePath(kApp)) + QLatin1Char('\n'));
+                                    SingleCopy::runningText(store.filePath(kAppName)) + QLatin1Char('\n'));
     }
     EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("dak.ini")});
     OtherCopy third(folder.path());
@@ -148,7 +148,7 @@ TEST(SingleCopy, RunsWhereNoLockFileCanBeMade)
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     RecordingMessages messages;
-    SingleCopy copy(IniSettingsStore(plain.fileName()), kApp);
+    SingleCopy copy(IniSettingsStore(plain.fileName()), kAppName);
     EXPECT_TRUE(copy.claim(messages));
     EXPECT_TRUE(messages.shown.isEmpty());
 }

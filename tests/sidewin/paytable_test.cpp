@@ -18,9 +18,9 @@ struct PayTable : SideWindows {
     }
 };
 
-enum class Close { Button, CloseBox };
+enum class CloseBy { Button, CloseBox };
 
-class PayTableClose : public PayTable, public ::testing::WithParamInterface<Close> {};
+class PayTableClose : public PayTable, public ::testing::WithParamInterface<CloseBy> {};
 
 } // namespace
 
@@ -99,7 +99,7 @@ TEST_P(PayTableClose, ClosesAndGivesTheMainWindowBack)
         QPointer<dakpays> p = w().payTable();
         ASSERT_TRUE(p);
         m.tp.sound.clear();
-        if (GetParam() == Close::Button)
+        if (GetParam() == CloseBy::Button)
             m.click(p->btnunloadpays);
         else
             p->close();
@@ -117,9 +117,9 @@ TEST_P(PayTableClose, ClosesAndGivesTheMainWindowBack)
     EXPECT_EQ(m.program.player.bankCredit, 80);
 }
 
-INSTANTIATE_TEST_SUITE_P(PayTable, PayTableClose, ::testing::Values(Close::Button, Close::CloseBox),
+INSTANTIATE_TEST_SUITE_P(PayTable, PayTableClose, ::testing::Values(CloseBy::Button, CloseBy::CloseBox),
                          [](const auto& info) {
-                             return info.param == Close::Button ? "CloseButton" : "CloseBox";
+                             return info.param == CloseBy::Button ? "CloseButton" : "CloseBox";
                          });
 
 // It places a window at the top-left corner only in the window's normal state.
