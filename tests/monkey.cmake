@@ -5,4 +5,6 @@ target_link_libraries(monkey PRIVATE dak_testmain)
 target_compile_options(monkey PRIVATE ${DAK_WARNINGS})
 set(DAK_MONKEY_EVENTS 30000 CACHE STRING "Events the monkey test sends")
 add_test(NAME monkey.every_window COMMAND monkey --events ${DAK_MONKEY_EVENTS} --seed 1)
-set_tests_properties(monkey.every_window PROPERTIES TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+# The longest single test: started first, so the rest run beside it.
+set_tests_properties(monkey.every_window PROPERTIES TIMEOUT 900 COST 10000
+                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
