@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,35 +39,24 @@ int runShare(int argc, char** argv, long first, long count, int job, int jobs, l
     qInstallMessageHandler(quietWarnings);
     QApplication app(argc, argv);
     installFontSubstitutions();
-    LedgerSession::Counts sum;
-    long failed = 0, done = 0;
+    // done, failed, then the session counts in the order main() prints them.
+    long row[15] = {};
     for (long i = job; i < count; i += jobs) {
         LedgerSession s(static_cast<std::uint64_t>(first + i));
         if (!s.run(static_cast<int>(actions))) {
-            ++failed;
+            ++row[1];
             std::fprintf(stderr, "%s\n", qPrintable(s.failure()));
         }
-        ++done;
+        ++row[0];
         const auto& c = s.counts();
-        sum.actions += c.actions;
-        sum.spins += c.spins;
-        sum.freeSpinFeatures += c.freeSpinFeatures;
-        sum.gambles += c.gambles;
-        sum.gambleBets += c.gambleBets;
-        sum.lostStakes += c.lostStakes;
-        sum.collects += c.collects;
-        sum.restarts += c.restarts;
-        sum.optionsOpened += c.optionsOpened;
-        sum.slotChanges += c.slotChanges;
-        sum.deletes += c.deletes;
-        sum.names += c.names;
-        sum.checks += c.checks;
+        const int counts[] = {c.actions, c.spins, c.freeSpinFeatures, c.gambles, c.gambleBets,
+                              c.lostStakes, c.collects, c.restarts, c.optionsOpened,
+                              c.slotChanges, c.deletes, c.names, c.checks};
+        for (size_t k = 0; k < std::size(counts); ++k)
+            row[k + 2] += counts[k];
     }
-    const long row[] = {done, failed, sum.actions, sum.spins, sum.freeSpinFeatures, sum.gambles,
-                        sum.gambleBets, sum.lostStakes, sum.collects, sum.restarts,
-                        sum.optionsOpened, sum.slotChanges, sum.deletes, sum.names, sum.checks};
     [[maybe_unused]] const ssize_t n = write(out, row, sizeof row);
-    return failed == 0 ? 0 : 1;
+    return row[1] == 0 ? 0 : 1;
 }
 
 } // namespace
