@@ -104,8 +104,8 @@ void dak::Form_KeyPress(std::int16_t& keyAscii)
 void dak::COINSIN_Click()
 {
     pannomoney->setVisible(false);
-    checkedAdd(program.player.bankCredit, 15);
-    checkedAdd(program.player.amountInvested, 15);
+    if (gamble->roomFor(15))
+        putCoinsIn(program.player, 15);
     showCredit();
     keyPreview = true;
     update();
@@ -116,10 +116,11 @@ void dak::btnfastmoney_Click()
     if (state.freeSpinMode())
         return;
     playClick();
+    // Coins the credit could not hold beside an open gamble's stake are
+    // refused whole: neither the credit nor the money put in takes them.
     if (gamble->roomFor(5000))
-        checkedAdd(program.player.bankCredit, 5000);
+        putCoinsIn(program.player, 5000);
     pannomoney->setVisible(false);
-    checkedAdd(program.player.amountInvested, 5000);
     showCredit();
     gamble->creditChanged();
     keyPreview = true;

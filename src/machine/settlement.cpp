@@ -162,3 +162,13 @@ void collectFreeSpins(MachineState& s, PlayerRecord& p)
     s.pendingGambleWin = s.freeSpinTotal;
     s.freeSpinTotal = 0;
 }
+
+bool putCoinsIn(PlayerRecord& p, std::int32_t coins)
+{
+    std::int32_t credit = p.bankCredit, invested = p.amountInvested;
+    if (!checkedAdd(credit, coins) || !checkedAdd(invested, coins))
+        return false;
+    p.bankCredit = credit;
+    p.amountInvested = invested;
+    return true;
+}

@@ -57,5 +57,9 @@ SpinEnd bookSpinEnd(MachineState& s, PlayerRecord& p);
 // next gamble; the feature ends.
 void collectFreeSpins(MachineState& s, PlayerRecord& p);
 
+// Coins put in with a credit button: into the credit and the money invested
+// together, or, when either could not hold them, into neither. False then.
+bool putCoinsIn(PlayerRecord& p, std::int32_t coins);
+
 // The win sound for a normal spin's win; 0 for none.
 int winSoundClip(std::int32_t lastWin);

@@ -112,6 +112,42 @@ TEST_P(CreditButtonAfterRefusal, HidesThePanelAndSwitchesKeyPreviewOn)
 INSTANTIATE_TEST_SUITE_P(Credit, CreditButtonAfterRefusal, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "FastMoney" : "Coins"; });
 
+// At the top of the 32-bit range a press puts its coins into both the credit
+// and the money put in, or into neither: the record always adds up.
+struct EdgeCase {
+    const char* name;
+    bool fastMoney;
+    std::int32_t credit, invested;
+    bool taken;
+};
+
+class CreditAtTheEdge : public Credit, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(CreditAtTheEdge, AddsToBothOrToNeither)
+{
+    const EdgeCase c = GetParam();
+    const int coins = c.fastMoney ? 5000 : 15;
+    m.giveCredit(c.credit);
+    m.program.player.amountInvested = c.invested;
+    m.click(c.fastMoney ? w().btnfastmoney : w().COINSIN);
+    const std::int32_t added = c.taken ? coins : 0;
+    EXPECT_EQ(std::int64_t{m.program.player.bankCredit}, std::int64_t{c.credit} + added);
+    EXPECT_EQ(std::int64_t{m.program.player.amountInvested}, std::int64_t{c.invested} + added);
+    EXPECT_EQ(w().PANELBANK->text(), QString::number(m.program.player.bankCredit));
+    EXPECT_TRUE(w().keyPreview);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Credit, CreditAtTheEdge,
+    ::testing::Values(
+        EdgeCase{"FastMoneyJustFits", true, INT32_MAX - 5000, 1000, true},
+        EdgeCase{"FastMoneyOverTheCredit", true, 2147480000, 1000, false},
+        EdgeCase{"FastMoneyOverTheMoneyPutIn", true, 0, INT32_MAX - 4999, false},
+        EdgeCase{"CoinsJustFit", false, INT32_MAX - 15, INT32_MAX - 15, true},
+        EdgeCase{"CoinsOverTheCredit", false, INT32_MAX - 14, 0, false},
+        EdgeCase{"CoinsOverTheMoneyPutIn", false, 0, INT32_MAX - 14, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A fast-money press that arrives while a spin lets events run adds its coins
 // in the middle of the spin, and they stay in the credit.
 class FastMoneyDuringSpin : public Credit, public ::testing::WithParamInterface<int> {};
