@@ -312,9 +312,9 @@ void Gamble::settleAtExit()
 bool Gamble::roomFor(std::int32_t coins) const
 {
     // The stake of an open gamble goes back into the credit at the collect;
-    // while a bet is decided it may still grow by the bet's factor.
+    // while a bet is decided it may still grow by the bet's factor, once.
     std::int64_t out = 0;
-    if (phase_ == Phase::Open)
+    if (phase_ == Phase::Open || (phase_ == Phase::Deciding && hitPaid_))
         out = w.state.atRisk;
     else if (phase_ == Phase::Deciding)
         out = gamble::winIfHit(w.state.atRisk, decidingFactor_);
@@ -323,7 +323,8 @@ bool Gamble::roomFor(std::int32_t coins) const
 
 void Gamble::creditChanged()
 {
-    if (phase_ == Phase::Open)
+    // After a hit the next bets are on offer already, while its banner slides.
+    if (phase_ == Phase::Open || (phase_ == Phase::Deciding && hitPaid_))
         offerBets();
 }
 
@@ -351,11 +352,10 @@ void Gamble::offerBets()
 
 void Gamble::lockBets()
 {
+    // The suit buttons keep their look; the lost phase drops their clicks.
     betred->setEnabled(false);
     betblack->setEnabled(false);
     cancelbet->setEnabled(false);
-    for (int k = 1; k <= gamble::kSuits; ++k)
-        suitbet[static_cast<size_t>(k)]->setEnabled(false);
 }
 
 void Gamble::slideBanner(QLabel* banner)

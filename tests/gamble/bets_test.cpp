@@ -182,7 +182,8 @@ TEST_F(Bets, AMissForfeitsTheStakeAndClosesAfterThreeSeconds)
         EXPECT_EQ(g().risklab->caption(), QStringLiteral("No Win  "));
         EXPECT_FALSE(shown(g().lblblackred));
         EXPECT_FALSE(shown(g().lblsuit));
-        EXPECT_EQ(offered(), (std::array<bool, 7>{}));
+        // The suit buttons keep their look; their clicks are dropped.
+        EXPECT_EQ(offered(), (std::array<bool, 7>{false, false, true, true, true, true, false}));
         expectMachineButtons(false);
         EXPECT_FALSE(w().keyPreview);
     };

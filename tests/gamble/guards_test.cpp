@@ -214,9 +214,101 @@ TEST(GambleAtTheLimit, BetsThatCouldNotBePaidAreNotOffered)
     EXPECT_EQ(p.totalWon, won + 150);
 }
 
+// Fast Money beside an open gamble near the top of the 32-bit range: the
+// coins are taken only when the credit can still hold the stake at the
+// collect, reserving exactly what the stake can become at that moment. A
+// refused press adds nothing anywhere; an accepted one never leaves a stake
+// that cannot be collected.
 namespace {
 
-enum class Way { CloseBox, ExitMenu };
+enum class PressAt { Open, TheCardsPump, TheHitsSlide };
+
+struct RoomCase {
+    const char* name;
+    PressAt at;
+    std::int32_t room;  // INT32_MAX minus the credit while the panel shows
+    bool taken;
+};
+
+struct RoomBesideTheStake : GambleTest, ::testing::WithParamInterface<RoomCase> {};
+
+} // namespace
+
+TEST_P(RoomBesideTheStake, FastMoneyIsTakenWholeOrNotAtAll)
+{
+    const RoomCase c = GetParam();
+    winOneHundredFifty(INT32_MAX - c.room + 150);
+    open();
+    const std::int32_t credit = player().bankCredit;
+    const std::int32_t invested = player().amountInvested;
+    ASSERT_EQ(credit, INT32_MAX - c.room);
+    bool pressed = false;
+    const auto pressFastMoney = [&] {
+        if (!pressed) {
+            pressed = true;
+            m.click(w().btnfastmoney);
+        }
+    };
+    if (c.at == PressAt::Open) {
+        pressFastMoney();
+    } else {
+        if (c.at == PressAt::TheCardsPump)
+            m.tp.pacer.onDoEvents = pressFastMoney;
+        else
+            m.tp.pacer.onPause = [&](int) { pressFastMoney(); };
+        press(g().betred, gamble::Hearts);
+        ASSERT_EQ(s().atRisk, 300);
+    }
+    ASSERT_TRUE(pressed);
+    const std::int32_t coins = c.taken ? 5000 : 0;
+    EXPECT_EQ(player().bankCredit, credit + coins);
+    EXPECT_EQ(player().amountInvested, invested + coins);
+    // Whatever came in, the stake can still be collected, whole.
+    ASSERT_TRUE(g().cancelbet->isEnabled());
+    const std::int32_t stake = s().atRisk;
+    m.click(g().cancelbet);
+    EXPECT_FALSE(g().isOpen());
+    EXPECT_EQ(std::int64_t{player().bankCredit}, std::int64_t{credit} + coins + stake);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gamble, RoomBesideTheStake,
+    ::testing::Values(
+        // The open stake of 150 must fit beside the coins.
+        RoomCase{"OpenFits", PressAt::Open, 5150, true},
+        RoomCase{"OpenRefused", PressAt::Open, 5149, false},
+        // While the card decides a red bet, the stake may still double.
+        RoomCase{"CardsPumpFitsTheWin", PressAt::TheCardsPump, 5300, true},
+        RoomCase{"CardsPumpRefused", PressAt::TheCardsPump, 5299, false},
+        // Once the hit is paid the stake of 300 is all there is to hold.
+        RoomCase{"HitsSlideFitsTheStake", PressAt::TheHitsSlide, 5300, true},
+        RoomCase{"HitsSlideRefused", PressAt::TheHitsSlide, 5299, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After a hit, coins that came in while its banner slid leave on offer only
+// the bets whose win could still be collected.
+TEST_F(Guards, CoinsDuringAHitsSlideOfferOnlyWhatCanBePaid)
+{
+    player().bankCredit = INT32_MAX - 5300 - 150;
+    w().showCredit();
+    bool pressed = false;
+    m.tp.pacer.onPause = [&](int) {
+        if (!pressed) {
+            pressed = true;
+            m.click(w().btnfastmoney);
+        }
+    };
+    press(g().betred, gamble::Hearts);
+    ASSERT_TRUE(pressed);
+    ASSERT_EQ(player().bankCredit, INT32_MAX - 300 - 150);
+    // 300 staked: a double would need 600 more, a collect 300.
+    EXPECT_EQ(offered(), (std::array<bool, 7>{false, false, false, false, false, false, true}));
+}
+
+namespace {
+
+// ForcedEnd: the toolkit ends the process itself (the display is gone).
+enum class Way { CloseBox, ExitMenu, ForcedEnd };
 enum class Moment { Idle, AtTheCardsPump, InTheSlide, InTheMissPause };
 
 struct ExitCase {
@@ -234,9 +326,12 @@ struct ExitDuringGamble : Guards, ::testing::WithParamInterface<ExitCase> {
     {
         if (way == Way::CloseBox) {
             w().close();
-        } else {
+        } else if (way == Way::ExitMenu) {
             QMenuBar* bar = w().menuBar();
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w().mnuexit).center());
+        } else {
+            w().saveAtForcedEnd();
+            m.tp.pacer.endProgram();
         }
     }
 };
@@ -291,8 +386,9 @@ TEST_P(ExitDuringGamble, SavesAndStopsTheGamble)
     }
 
     ASSERT_TRUE(gone);
+    const bool forced = c.way == Way::ForcedEnd;
     EXPECT_TRUE(w().ended());
-    EXPECT_EQ(m.quits, 1);
+    EXPECT_EQ(m.quits, forced ? 0 : 1);
     EXPECT_EQ(m.tp.settings.saves, c.way == Way::ExitMenu ? 2 : 1);
     EXPECT_EQ(m.stored(1, QStringLiteral("bank")), QString::number(c.bank));
     EXPECT_EQ(m.stored(1, QStringLiteral("total")), QString::number(c.won));
@@ -301,7 +397,9 @@ TEST_P(ExitDuringGamble, SavesAndStopsTheGamble)
     // Nothing of the gamble ran after the end.
     EXPECT_EQ(m.tp.pacer.pauses.size(), pausesAtEnd);
     EXPECT_EQ(m.tp.sound.requests.size(), requestsAtEnd);
-    EXPECT_EQ(m.tp.sound.requests.back().kind, RecordingSound::Kind::Stop);
+    if (!forced) {
+        EXPECT_EQ(m.tp.sound.requests.back().kind, RecordingSound::Kind::Stop);
+    }
     EXPECT_EQ(m.tp.random.draws(), drawsAtEnd);
     EXPECT_TRUE(shown(w().pandouble)) << "the panel was not closed by the gamble";
     EXPECT_NE(w().LABWIN->caption(), QStringLiteral("No Win"));
@@ -320,5 +418,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"CloseBoxInTheSlide", Way::CloseBox, Moment::InTheSlide, gamble::Hearts, 300, 1150, 300},
         ExitCase{"ExitInTheSlide", Way::ExitMenu, Moment::InTheSlide, gamble::Hearts, 300, 1150, 300},
         ExitCase{"CloseBoxInTheMissPause", Way::CloseBox, Moment::InTheMissPause, gamble::Spades, 150, 850, 150},
-        ExitCase{"ExitInTheMissPause", Way::ExitMenu, Moment::InTheMissPause, gamble::Spades, 150, 850, 150}),
+        ExitCase{"ExitInTheMissPause", Way::ExitMenu, Moment::InTheMissPause, gamble::Spades, 150, 850, 150},
+        ExitCase{"ForcedEndWhileOpen", Way::ForcedEnd, Moment::Idle, 0, 150, 1000, 150},
+        ExitCase{"ForcedEndAtAWinningCardsPump", Way::ForcedEnd, Moment::AtTheCardsPump, gamble::Hearts, 300, 1150, 300},
+        ExitCase{"ForcedEndInTheSlide", Way::ForcedEnd, Moment::InTheSlide, gamble::Hearts, 300, 1150, 300},
+        ExitCase{"ForcedEndInTheMissPause", Way::ForcedEnd, Moment::InTheMissPause, gamble::Spades, 150, 850, 150}),
     [](const auto& info) { return std::string(info.param.name); });
