@@ -12,8 +12,12 @@ bool SaveCurrentPlayer(Program& program, Platform& platform, QWidget* parent, Sa
 {
     SavePlayerSlot(platform.settings, program.player, program.slot());
     const std::optional<SaveFailure> failed = platform.settings.lastSaveFailure();
-    if (!failed)
+    program.lastSaveFailed = failed.has_value();
+    if (!failed) {
+        // A failure after the store has come back is news again.
+        program.saveFailureTold = false;
         return true;
+    }
     if (notice == SaveNotice::Quiet || program.saveFailureTold) {
         std::fprintf(stderr, "dak: the game could not be saved in %s: %s\n",
                      qPrintable(QDir::toNativeSeparators(failed->file)), qPrintable(failed->reason));
@@ -36,5 +40,5 @@ QString saveFailureText(const SaveFailure& failure, SaveNotice notice)
            QStringLiteral(".\r\r") +
            (notice == SaveNotice::Exiting
                 ? QStringLiteral("What was played since the last save is lost.")
-                : QStringLiteral("Play goes on, but nothing more is kept until this is put right."));
+                : QStringLiteral("Play goes on, but nothing is kept until the file can be written again."));
 }

@@ -207,6 +207,52 @@ void SSOption::paintEvent(QPaintEvent*)
     }
 }
 
+namespace {
+
+bool sameGroup(const QWidget* a, const QWidget* b)
+{
+    return a && b && qobject_cast<const SSOption*>(a) && qobject_cast<const SSOption*>(b) &&
+           a->parentWidget() == b->parentWidget();
+}
+
+bool takesTab(const QWidget* w, const QWidget* window)
+{
+    // The toolkit leaves Tab on one button of a group only, the one that had
+    // the focus last: a group's buttons count by their click focus.
+    const Qt::FocusPolicy wanted = qobject_cast<const SSOption*>(w) ? Qt::ClickFocus : Qt::TabFocus;
+    return (w->focusPolicy() & wanted) == wanted && w->isEnabled() && w->isVisibleTo(window) &&
+           window->isAncestorOf(w);
+}
+
+} // namespace
+
+QWidget* nextTabStop(QWidget* from, bool next)
+{
+    if (!from)
+        return nullptr;
+    QWidget* window = from->window();
+    const auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    // The next stop outside the group `from` belongs to.
+    QWidget* w = step(from);
+    while (w != from && (!takesTab(w, window) || sameGroup(w, from)))
+        w = step(w);
+    if (w == from)
+        return nullptr;
+    if (!qobject_cast<SSOption*>(w))
+        return w;
+    for (SSOption* o : w->parentWidget()->findChildren<SSOption*>(Qt::FindDirectChildrenOnly))
+        if (o->isChecked() && takesTab(o, window))
+            return o;
+    if (next)
+        return w;
+    // Backwards the group's first button is the last one met.
+    QWidget* first = w;
+    for (QWidget* m = step(w); m != from && sameGroup(m, w); m = step(m))
+        if (takesTab(m, window))
+            first = m;
+    return first;
+}
+
 SSPanel::SSPanel(QWidget* parent) : QWidget(parent) {}
 
 void SSPanel::setColors(const QColor& text, const QColor& back)

@@ -90,6 +90,11 @@ private:
     QColor captionColor_ = Qt::black;
 };
 
+// The control Tab (next) or Shift+Tab moves the focus to from `from`, where
+// each group of option buttons is one stop: the group's selected button, or
+// its first when none is selected. Null when nothing in the window takes it.
+QWidget* nextTabStop(QWidget* from, bool next);
+
 // A raised panel with a centred caption.
 class SSPanel : public QWidget {
     Q_OBJECT

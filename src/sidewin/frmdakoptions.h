@@ -69,9 +69,14 @@ public:
     // The six statistics labels, top to bottom.
     std::array<VbLabel*, kStatLines> statLabels() const;
 
+    // Why another slot cannot be chosen while the record is not in the store.
+    static QString slotChangeRefusedText();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Each group of option buttons is one stop of Tab: its selected button.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildScreen();

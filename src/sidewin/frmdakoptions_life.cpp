@@ -21,7 +21,8 @@ void frmdakoptions::Form_Load()
     activateWindow();
 
     mainWindow.playClick();
-    // The record in memory reaches the store before anything is read back.
+    // The record in memory reaches the store first; selecting its slot below
+    // shows it again as it is, without reading it back.
     saveSlot();
     Btndeletedetails->setCaption(deleteCaption(program.player.currentPlayer));
     for (int n = 1; n <= 6; ++n) {
@@ -103,4 +104,13 @@ bool frmdakoptions::eventFilter(QObject* watched, QEvent* e)
         return false;
     runHandler([&] { player1_KeyPress(code); });
     return code == 0;
+}
+
+bool frmdakoptions::focusNextPrevChild(bool next)
+{
+    QWidget* to = nextTabStop(focusWidget(), next);
+    if (!to)
+        return QWidget::focusNextPrevChild(next);
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

@@ -55,13 +55,15 @@ void growToText(VbLabel* l)
         l->resize(needed, l->height());
 }
 
-// A label with a single border on a background of its own.
+// A label with a single border on a background of its own. The border's
+// light edges take the dark edges' colour: on a white fill they would vanish.
 void boxed(VbLabel* l, const QColor& back)
 {
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setLineWidth(1);
     QPalette pal = l->palette();
     pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::Light, pal.color(QPalette::Dark));
     l->setPalette(pal);
     l->setAutoFillBackground(true);
 }

@@ -20,9 +20,21 @@ void frmdakoptions::machine_Click(int index)
     // Every statement that fails here leaves the reel speed at its fastest.
     const auto failed = [&r] { r.reelSpeed = 1; };
 
-    program.currentSlot = QString::number(index);
-    r = slotDefaults();
-    ReadPlayerSlot(platform.settings, r, index, failed);
+    // The record in memory is never replaced by an older one from the store:
+    // the current slot is only shown again, and another slot is not chosen
+    // while what was played here has not reached the store.
+    if (index != program.slot()) {
+        if (program.lastSaveFailed) {
+            keepCurrentSlotSelected();
+            platform.messages.show(this, slotChangeRefusedText(), QStringLiteral("Rozoz_Dak"),
+                                   MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok);
+            platform.pacer.checkpoint();
+            return;
+        }
+        program.currentSlot = QString::number(index);
+        r = slotDefaults();
+        ReadPlayerSlot(platform.settings, r, index, failed);
+    }
     player1->setFocus();
     platform.pacer.doEvents();
     showMainTitleAndCredit();
@@ -33,6 +45,14 @@ void frmdakoptions::machine_Click(int index)
     for (int n = showStatistics(TextWriter::SlotSelection); n > 0; --n)
         failed();
     selectSettingsFromRecord();
+}
+
+QString frmdakoptions::slotChangeRefusedText()
+{
+    return QStringLiteral("Another player cannot be chosen now: this player's game could not be "
+                          "saved, and it would be lost.\r\r"
+                          "When the game can be saved again, close this window (closing saves "
+                          "the game) and open it again to choose another player.");
 }
 
 void frmdakoptions::player1_KeyPress(std::int16_t& keyAscii)

@@ -63,6 +63,23 @@ TEST_F(FailingSave, PlayGoesOnAfterOneBox)
     EXPECT_EQ(err.text(), line() + line());
 }
 
+// Once a save reaches the store again, the record is there and a later
+// failure is news to the player: told in a box again.
+TEST_F(FailingSave, AFailureAfterTheStoreCameBackIsToldAgain)
+{
+    CapturedStderr err;
+    EXPECT_FALSE(w().savePlayer());
+    EXPECT_TRUE(m.program.lastSaveFailed);
+    ASSERT_TRUE(QDir(m.tp.settings.folder()).rmdir(QStringLiteral("dak.ini")));
+    EXPECT_TRUE(w().savePlayer());
+    EXPECT_FALSE(m.program.lastSaveFailed);
+    m.tp.settings.refuseSaves = true;
+    EXPECT_FALSE(w().savePlayer());
+    EXPECT_TRUE(m.program.lastSaveFailed);
+    EXPECT_EQ(m.tp.messages.shown.size(), 2);
+    EXPECT_TRUE(err.text().isEmpty());
+}
+
 // Every way out saves once or twice; the first failed save of the run is told
 // in a box, with the window still there and the display not yet restored,
 // unless the way out came from outside.
@@ -136,7 +153,7 @@ TEST(SaveNoticeText, NamesTheFileAndTheReason)
     EXPECT_EQ(saveFailureText(failed, SaveNotice::Playing),
               QStringLiteral("Your game could not be saved in\r/home/ann/.config/dak.ini\r\r"
                              "No space left on device.\r\r"
-                             "Play goes on, but nothing more is kept until this is put right."));
+                             "Play goes on, but nothing is kept until the file can be written again."));
     EXPECT_EQ(saveFailureText(failed, SaveNotice::Exiting),
               QStringLiteral("Your game could not be saved in\r/home/ann/.config/dak.ini\r\r"
                              "No space left on device.\r\r"

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -240,6 +241,44 @@ TEST_F(Options, WindowAndControlsAsDesigned)
         EXPECT_EQ(noFocus->focusPolicy(), Qt::NoFocus);
 }
 
+// Tab into a group of option buttons lands on its selected button (or its
+// first when none is), and Tab out of it leaves the group, both ways.
+TEST_F(Options, TabStopsOncePerGroupOnItsSelectedButton)
+{
+    store(2, recordOf("Bob", 5));
+    makeCurrent(2);
+    m.program.player.reelSpeed = 4;
+    m.program.player.machinePay = 1;
+    ASSERT_NE(open(), nullptr);
+    QApplication::setActiveWindow(o);
+    QWidget* forward[] = {o->player1,  o->btnokplayer, o->wincounter[2],    o->setspeed[2],
+                          o->SSOption1, o->Btndeletedetails, o->Amtpayout[2], o->machine[2]};
+    o->player1->setFocus(Qt::OtherFocusReason);
+    for (size_t i = 1; i < std::size(forward); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), forward[i]) << "Tab " << i;
+    }
+    for (size_t i = std::size(forward) - 1; i > 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), forward[i - 1]) << "Shift+Tab " << i;
+    }
+}
+
+// A single-bordered label shows its border on all four sides, also on a
+// white background.
+TEST_F(Options, BoxedLabelsShowAllFourEdges)
+{
+    ASSERT_NE(open(), nullptr);
+    for (VbLabel* l : {o->lblgames, o->lblinvested, o->lblcurrentplayer}) {
+        const QImage img = l->grab().toImage();
+        const QColor fill = l->palette().color(QPalette::Window);
+        const int midX = img.width() / 2, midY = img.height() / 2;
+        const QPoint edges[] = {{midX, 0}, {midX, img.height() - 1}, {0, midY}, {img.width() - 1, midY}};
+        for (const QPoint& at : edges)
+            EXPECT_NE(img.pixelColor(at), fill) << l->text().toStdString() << " at " << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(Options, OpeningSavesTheCurrentSlotFirstThenSelectsIt)
 {
     store(3, recordOf("Cleo", 100));
@@ -251,7 +290,7 @@ TEST_F(Options, OpeningSavesTheCurrentSlotFirstThenSelectsIt)
     EXPECT_EQ(m.stored(3, QStringLiteral("bank")), QStringLiteral("250"));
     EXPECT_EQ(m.tp.settings.saves, 1);
     EXPECT_TRUE(o->machine[3]->value());
-    EXPECT_EQ(m.program.player.bankCredit, 250) << "read back as saved";
+    EXPECT_EQ(m.program.player.bankCredit, 250) << "kept as it was";
     EXPECT_EQ(m.program.currentSlot, QStringLiteral("3"));
     EXPECT_EQ(m.clipsPlayed(), (QList<int>{119, 119})) << "the menu's click and the window's";
     EXPECT_EQ(m.tp.pacer.eventPumps, 1) << "the slot selection lets events run once";
@@ -274,6 +313,93 @@ TEST_F(Options, OpeningSavesTheCurrentSlotFirstThenSelectsIt)
     m.click(w().COINSIN);
     EXPECT_EQ(m.program.player.bankCredit, 250);
 }
+
+// A store that takes no saves: what the player has in memory is never
+// replaced by an older record from the store. The opening shows the current
+// slot as it is, choosing it again changes nothing, and another slot is
+// refused with a box until a save reaches the store again.
+enum class Unwritable { Refusing, FolderInItsPlace };
+
+class OptionsOverAnUnwritableStore : public Options, public ::testing::WithParamInterface<Unwritable> {
+protected:
+    QByteArray kept;
+    void breakStore()
+    {
+        if (GetParam() == Unwritable::Refusing) {
+            m.tp.settings.refuseSaves = true;
+            return;
+        }
+        QFile file(m.tp.settings.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        kept = file.readAll();
+        file.close();
+        ASSERT_TRUE(file.remove() && QDir(m.tp.settings.folder()).mkdir(QStringLiteral("dak.ini")));
+    }
+    void mendStore()
+    {
+        m.tp.settings.refuseSaves = false;
+        if (GetParam() == Unwritable::FolderInItsPlace) {
+            ASSERT_TRUE(QDir(m.tp.settings.folder()).rmdir(QStringLiteral("dak.ini")));
+            QFile file(m.tp.settings.filePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
+        }
+    }
+};
+
+TEST_P(OptionsOverAnUnwritableStore, KeepsTheRecordInMemory)
+{
+    store(1, recordOf("Ann", 1000, 3, 60, 40, 1000));
+    store(2, recordOf("Bob", 777));
+    makeCurrent(1);
+    breakStore();
+    // Played on since the last good save: two losing spins of 400.
+    PlayerRecord& p = m.program.player;
+    p.bankCredit = 200;
+    p.gamesPlayed = 5;
+    p.totalWagered = 860;
+    const PlayerRecord played = p;
+    w().showCredit();
+
+    ASSERT_NE(open(), nullptr);
+    ASSERT_EQ(m.tp.messages.shown.size(), 1) << "the failed save is told";
+    EXPECT_EQ(p, played);
+    EXPECT_TRUE(o->machine[1]->value());
+    EXPECT_EQ(w().PANELBANK->text(), QStringLiteral("200"));
+    EXPECT_EQ(o->lblgames->text(), *statisticsLines(played, TextWriter::Opening)[kGamesLine]);
+
+    // The slot that is already current: nothing changes.
+    m.click(o->machine[1]);
+    EXPECT_EQ(p, played);
+    EXPECT_EQ(m.tp.messages.shown.size(), 1);
+
+    // Another slot: refused, with the reason, on the current one.
+    m.click(o->machine[2]);
+    EXPECT_EQ(m.program.currentSlot, QStringLiteral("1"));
+    EXPECT_EQ(p, played);
+    EXPECT_TRUE(o->machine[1]->value());
+    EXPECT_FALSE(o->machine[2]->value());
+    ASSERT_EQ(m.tp.messages.shown.size(), 2);
+    EXPECT_EQ(m.tp.messages.shown[1].text, frmdakoptions::slotChangeRefusedText());
+    EXPECT_EQ(m.tp.messages.shown[1].buttons, MessageBoxes::Buttons::Ok);
+    EXPECT_EQ(w().PANELBANK->text(), QStringLiteral("200"));
+    o->close();
+    EXPECT_EQ(p, played);
+
+    // Once a save reaches the store, play goes on as usual.
+    mendStore();
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(readBack(1), played);
+    m.click(o->machine[2]);
+    EXPECT_EQ(m.program.currentSlot, QStringLiteral("2"));
+    EXPECT_EQ(p.bankCredit, 777);
+    EXPECT_EQ(m.tp.messages.shown.size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OptionsOverAnUnwritableStore,
+                         ::testing::Values(Unwritable::Refusing, Unwritable::FolderInItsPlace),
+                         [](const auto& info) {
+                             return info.param == Unwritable::Refusing ? "Refusing" : "FolderInItsPlace";
+                         });
 
 TEST_F(Options, SlotButtonsShowTheStoredNamesOrVacant)
 {

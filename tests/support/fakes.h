@@ -136,13 +136,16 @@ public:
     int open(const QString& address) override;
 };
 
-// A real settings store in a temporary folder that counts saves.
+// A real settings store in a temporary folder that counts saves; it can be
+// told to refuse them, as a read-only or full file system would, while what
+// it holds still reads.
 class TempSettings final : public SettingsStore {
 public:
     TempSettings();
     QString folder() const { return dir_.path(); }
     QString filePath() const { return store_.filePath(QStringLiteral("dak")); }
     int saves = 0;
+    bool refuseSaves = false;
     QString getSetting(const QString& app, const QString& section, const QString& key) override
     {
         return store_.getSetting(app, section, key);
@@ -150,17 +153,24 @@ public:
     void saveSetting(const QString& app, const QString& section, const QString& key,
                      const QString& value) override
     {
-        ++saves;
-        store_.saveSetting(app, section, key, value);
+        saveSettings(app, section, {{key, value}});
     }
     void saveSettings(const QString& app, const QString& section, const Values& values) override
     {
         ++saves;
-        store_.saveSettings(app, section, values);
+        refused_ = refuseSaves;
+        if (!refused_)
+            store_.saveSettings(app, section, values);
     }
-    std::optional<SaveFailure> lastSaveFailure() const override { return store_.lastSaveFailure(); }
+    std::optional<SaveFailure> lastSaveFailure() const override
+    {
+        if (refused_)
+            return SaveFailure{filePath(), QStringLiteral("Read-only file system")};
+        return store_.lastSaveFailure();
+    }
 
 private:
+    bool refused_ = false;
     QTemporaryDir dir_;
     IniSettingsStore store_;
 };
