@@ -15,6 +15,9 @@ class MessageBoxes;
 class SingleCopy {
 public:
     SingleCopy(const IniSettingsStore& store, const QString& app);
+    ~SingleCopy();
+    SingleCopy(const SingleCopy&) = delete;
+    SingleCopy& operator=(const SingleCopy&) = delete;
 
     // False when another copy runs: the box has been shown and this copy must
     // end. True when this copy holds the lock, and also when no lock file can
@@ -24,6 +27,11 @@ public:
     static QString runningText(const QString& storeFile);
 
 private:
+    // When the toolkit ends the process itself (exit() with this object still
+    // on main's stack), the lock is let go and its file removed all the same,
+    // after every exit hook registered later has saved.
+    static void releaseAtProcessExit();
+
     QString storeFile_, lockFile_;
     std::unique_ptr<LockFile> lock_;
 };

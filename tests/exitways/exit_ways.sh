@@ -1,6 +1,7 @@
 #!/bin/sh
 # The real game on a private X server, ended every way it can end from
-# outside; each time the coins added just before must be in the saved record.
+# outside; each time the coins added just before must be in the saved record,
+# and the one-copy lock must be gone.
 #   exit_ways.sh <game binary> <work dir>
 set -eu
 game=$1
@@ -72,6 +73,11 @@ expect_end() {
     bank=$(sed -n 's/^bank=//p' "$XDG_CONFIG_HOME/dak.ini")
     if [ "$bank" != 4336 ]; then
         echo "FAIL $1: saved credit '$bank', expected 4336" >&2
+        exit 1
+    fi
+    # The one-copy lock goes with the game, whichever way it went.
+    if [ -e "$XDG_CONFIG_HOME/dak.lock" ]; then
+        echo "FAIL $1: dak.lock was left behind" >&2
         exit 1
     fi
     echo "ok $1"

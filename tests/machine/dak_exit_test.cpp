@@ -7,16 +7,21 @@
 namespace {
 
 
-enum class Way { CloseBox, ExitMenu };
+// ForcedEnd: the toolkit ends the process itself (the display is gone): the
+// record is saved from the exit hook and nothing of the program runs after.
+enum class Way { CloseBox, ExitMenu, ForcedEnd };
 
 struct Exit : StartedMachine {
     void leave(Way way)
     {
         if (way == Way::CloseBox) {
             w().close();
-        } else {
+        } else if (way == Way::ExitMenu) {
             QMenuBar* bar = w().menuBar();
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w().mnuexit).center());
+        } else {
+            w().saveAtForcedEnd();
+            m.tp.pacer.endProgram();
         }
     }
     QList<RecordingSound::Kind> soundKinds() const
@@ -120,16 +125,19 @@ TEST_P(CloseDuringSpin, SavesTheRecordAndStopsTheSpin)
     m.click(w().play[1]);
 
     ASSERT_GE(pausesAtClose, 0) << "never closed";
-    EXPECT_EQ(m.quits, 1);
+    const bool forced = c.way == Way::ForcedEnd;
+    EXPECT_EQ(m.quits, forced ? 0 : 1);
     EXPECT_TRUE(w().ended());
-    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(w().isVisible(), forced);
     EXPECT_EQ(m.tp.settings.saves, c.way == Way::ExitMenu ? 2 : 1);
     expectStored(m, c.saved);
     EXPECT_EQ(m.program.player.bankCredit, c.saved.bank);
     // Nothing of the spin ran after the close.
     EXPECT_EQ(m.tp.pacer.pauses.size(), pausesAtClose);
     EXPECT_EQ(m.tp.sound.requests.size(), requestsAtClose);
-    EXPECT_EQ(m.tp.sound.requests.back().kind, RecordingSound::Kind::Stop);
+    if (!forced) {
+        EXPECT_EQ(m.tp.sound.requests.back().kind, RecordingSound::Kind::Stop);
+    }
     EXPECT_FALSE(m.clipsPlayed().contains(109));
     EXPECT_EQ(m.tp.random.draws(), c.drawn ? 6 : 0);
     for (int i = 1; i <= 6; ++i)
@@ -152,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CloseBoxAtAFrame", Way::CloseBox, true, 40, {85, 1, 20, 5}, true},
         CloseCase{"ExitAtAFrame", Way::ExitMenu, true, 40, {85, 1, 20, 5}, true},
         // Reel 1 at stop 5, speed 1: 50 + 4 x 10 + 13 frames.
-        CloseCase{"CloseBoxAtTheLastFrame", Way::CloseBox, true, 103, {85, 1, 20, 5}, true}),
+        CloseCase{"CloseBoxAtTheLastFrame", Way::CloseBox, true, 103, {85, 1, 20, 5}, true},
+        CloseCase{"ForcedEndAtTheResetsFirstPump", Way::ForcedEnd, false, 1, {100, 0, 0, 0}, false},
+        CloseCase{"ForcedEndBeforeTheAnimation", Way::ForcedEnd, false, 4, {85, 1, 20, 5}, true},
+        CloseCase{"ForcedEndAtAFrame", Way::ForcedEnd, true, 40, {85, 1, 20, 5}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Closing during the free-spin feature: the spin in play is booked whole (a
@@ -263,8 +274,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {1105, 0, 0, 105}},
         FeatureCase{"ExitInAFreeSpinsAnimation", Way::ExitMenu, Moment::FreeSpinAnimation,
                     {1105, 0, 0, 105}},
+        FeatureCase{"ForcedEndAtTheTriggersPause", Way::ForcedEnd, Moment::TriggerPause,
+                    {1100, 0, 0, 100}},
+        FeatureCase{"ForcedEndWhileTheNextSpinWaits", Way::ForcedEnd, Moment::RespinWaits,
+                    {1100, 0, 0, 100}},
+        FeatureCase{"ForcedEndInAFreeSpinsAnimation", Way::ForcedEnd, Moment::FreeSpinAnimation,
+                    {1105, 0, 0, 105}},
         // The last spin keeps its bet, as it does when Take Win is pressed.
         FeatureCase{"CloseBoxWhileTakeWinWaits", Way::CloseBox, Moment::TakeWinWaits,
+                    {1080, 1, 20, 100}},
+        FeatureCase{"ForcedEndWhileTakeWinWaits", Way::ForcedEnd, Moment::TakeWinWaits,
                     {1080, 1, 20, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
 
