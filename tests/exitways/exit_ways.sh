@@ -94,6 +94,11 @@ start_game
 xdotool windowclose "$wid"
 expect_end "window destroyed by another client" 0
 
+# xkill, or a window manager's force quit: the server drops the connection.
+start_game
+xdotool windowkill "$wid"
+expect_end "connection killed by another client" 1
+
 # The toolkit ends the program itself when the display goes away.
 start_game
 kill "$xpid"
