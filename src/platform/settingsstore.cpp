@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringDecoder>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/lockfile.h"
+#include "platform/regularfile.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
 SaveFailure failure(const QString& file, int error)
 {
-    return {file, QString::fromLocal8Bit(std::strerror(error))};
+    return {file, fileErrorText(error)};
 }
 
 // mkdir -p, with the reason when a folder cannot be made.
@@ -56,18 +58,15 @@ struct Content {
     mode_t mode = 0;
 };
 
+// The bytes of a regular file; an absent file is no error. Anything else in
+// its place is refused unread: a fifo must not hang the save or the read.
 int readWhole(const QString& path, Content& out)
 {
-    // Not blocking: a fifo in the file's place must not hang the save.
-    const int fd = open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? 0 : errno;
+    int error = 0;
     struct stat st {};
-    int error = fstat(fd, &st) == 0 ? 0 : errno;
-    if (!error && S_ISDIR(st.st_mode))
-        error = EISDIR;
-    else if (!error && !S_ISREG(st.st_mode))
-        error = EINVAL;
+    const int fd = openRegularFile(nativePath(path), O_RDONLY, 0, error, &st);
+    if (fd < 0)
+        return error == ENOENT ? 0 : error;
     char buffer[65536];
     while (!error) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -177,6 +176,40 @@ bool readsWhole(const QByteArray& bytes)
     }
 }
 
+// A value as the store's reader gives it: a value that parses as a list (an
+// unquoted comma) is text to us.
+QString textOf(const QVariant& v)
+{
+    if (!v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return v.toString();
+}
+
+// What QSettings makes of these bytes. It reads them from a file of their
+// own, under a name never used before in this process: QSettings keeps what
+// it read of a file by its name, and trusts that while the file's size and
+// time look the same, which a rewrite in the same tick of the clock leaves
+// as they were. Where no such file can be made, `fallback` is read instead.
+KeyValues parsedValues(const QByteArray& bytes, const QString& fallback)
+{
+    static std::atomic<unsigned> reads{0};
+    const QString stem = QDir::tempPath() + QStringLiteral("/dak-read-%1-").arg(getpid());
+    for (int tries = 0; tries < 100; ++tries) {
+        const QString name = stem + QString::number(++reads) + QStringLiteral(".ini");
+        const int error = writeWhole(name, bytes, 0600, false);
+        if (error == EEXIST)
+            continue;
+        if (error)
+            break;
+        KeyValues values = keyValues(QSettings(name, QSettings::IniFormat));
+        unlink(nativePath(name).constData());
+        return values;
+    }
+    return keyValues(QSettings(fallback, QSettings::IniFormat));
+}
+
 // Copies a file that does not read whole next to it, once: a copy with the
 // same bytes already there is enough.
 std::optional<SaveFailure> keepDamagedCopy(const QString& file, const Content& content)
@@ -222,7 +255,8 @@ void clearLeftovers(const QString& file)
         if (!rest.isEmpty())
             continue;
         const QByteArray path = nativePath(info.absoluteDir().filePath(name));
-        const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+        int error = 0;
+        const int fd = openRegularFile(path, O_RDONLY, 0, error);
         if (fd < 0)
             continue;
         if (flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -283,15 +317,23 @@ QString IniSettingsStore::lockFilePath(const QString& app) const
 
 QString IniSettingsStore::getSetting(const QString& app, const QString& section, const QString& key)
 {
-    // An explicit file path: no organization folder, no spurious AccessError.
-    QSettings s(filePath(app), QSettings::IniFormat);
-    const QVariant v = s.value(section + QLatin1Char('/') + key);
-    if (!v.isValid())
+    const QString file = filePath(app);
+    Content content;
+    const int error = readWhole(file, content);
+    // Below something that is no folder, the file cannot be there yet.
+    if (error && error != ENOTDIR)
+        lastReadFailure_ = failure(replacedFile(file), error);
+    else
+        lastReadFailure_.reset();
+    if (error || !content.exists)
         return {};
-    // A value that parses as a list (an unquoted comma) is text to us.
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
+    if (!readParsed_ || readFile_ != file || readBytes_ != content.bytes) {
+        readValues_ = parsedValues(content.bytes, file);
+        readBytes_ = content.bytes;
+        readFile_ = file;
+        readParsed_ = true;
+    }
+    return textOf(readValues_.value(section.isEmpty() ? key : section + QLatin1Char('/') + key));
 }
 
 void IniSettingsStore::saveSetting(const QString& app, const QString& section, const QString& key,

@@ -159,6 +159,7 @@ public:
         store_.saveSettings(app, section, values);
     }
     std::optional<SaveFailure> lastSaveFailure() const override { return store_.lastSaveFailure(); }
+    std::optional<SaveFailure> lastReadFailure() const override { return store_.lastReadFailure(); }
 
 private:
     QTemporaryDir dir_;
