@@ -3,6 +3,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 // Why a save did not reach its file, or why a file that is there could not
@@ -41,7 +42,8 @@ public:
 //    (its own lock and temporary files stay in there), and the new file then
 //    replaces the old one in a single rename;
 //  - a file the reader cannot take in whole (not text, a line that is no
-//    section, key or comment, a quote left open) is first copied aside, once,
+//    section, key or comment, a quote left open, a section or a key written
+//    twice, a value the owner's check refuses) is first copied aside, once,
 //    to <app>.ini.damaged-<date and time>, and standard error says where.
 // Only a regular file is read or replaced: anything else in its place (a
 // fifo, a socket, a device) reads as empty and fails every save, without
@@ -49,6 +51,10 @@ public:
 // time, which a rewrite can leave as they were.
 class IniSettingsStore final : public SettingsStore {
 public:
+    // Whether a value, as getSetting() gives it, is one its owner can read
+    // back; a refused one makes the file count as damaged at the next save.
+    using ValueCheck =
+        std::function<bool(const QString& section, const QString& key, const QString& value)>;
 
     // The bytes of the lock file: one stands for a running copy of the game,
     // the other for a save under way.
@@ -68,11 +74,13 @@ public:
     void saveSettings(const QString& app, const QString& section, const Values& values) override;
     std::optional<SaveFailure> lastSaveFailure() const override { return lastFailure_; }
     std::optional<SaveFailure> lastReadFailure() const override { return lastReadFailure_; }
+    void setValueCheck(ValueCheck check) { valueCheck_ = std::move(check); }
 
 private:
     std::optional<SaveFailure> save(const QString& app, const QString& section, const Values& values);
 
     QString folder_;
+    ValueCheck valueCheck_;
     std::optional<SaveFailure> lastFailure_;
     std::optional<SaveFailure> lastReadFailure_;
     // The bytes last read and what QSettings made of them.

@@ -615,6 +615,17 @@ TEST(SettingsStore, DamagedFileIsCopiedAsideOnce)
         {"a line that is no key", "[player1]\nbank=11\njust some words\n"},
         {"not UTF-8", "[player1]\nbank=11\ncurrentplayer=\xc3\x28\n"},
         {"a control character", "[player1]\nbank=11\ncurrentplayer=A\x07nn\n"},
+        // What the reader takes in but the game cannot read back, in any slot.
+        {"a number written with a comma", "[player1]\nbank=9,000\n"},
+        {"a number out of range", "[player1]\nbank=11\nmachinepay=40000\n"},
+        {"text for a number", "[player1]\nbank=11\ngames=many\n"},
+        {"a bad number in the slot saved", "[player2]\nwager=12.5\n"},
+        {"a bad number in the last slot", "[player1]\nbank=11\n[player6]\ntotal=0x10\n"},
+        // What the reader merges, keeping one of two.
+        {"a section twice", "[player1]\nbank=11\n[player3]\nbank=33\n[player1]\ngames=4\n"},
+        {"a section twice, spelt apart", "[player1]\nbank=11\n[ player1 ]\ngames=4\n"},
+        {"a key twice", "[player1]\nbank=11\ngames=2\nbank=12\n"},
+        {"a key outside any section and in General", "bank=1\n[player1]\nbank=11\n[General]\nbank=2\n"},
     };
     static const QRegularExpression copyName(
         QStringLiteral("^dak\\.ini\\.damaged-\\d{4}-\\d\\d-\\d\\d-\\d{6}$"));
@@ -662,6 +673,9 @@ TEST(SettingsStore, WellFormedFileIsNeverCopied)
         "[player1]\ncurrentplayer=\xc3\x86gypti\xc3\xabn \xf0\x9f\x90\xab\n",
         "[player1]\ncurrentplayer=@@at\nlist=a, b, c\nempty=\n",
         "[player1]\nkey=\"quoted over\ntwo lines\"\n",
+        "[player1]\nbank=-5\nmachinepay=+3\ngames=\nwager= 7 \n",
+        "[player1]\ncurrentplayer=9,000\nbank=2147483647\nwager=-2147483648\nreelspeed=32767\n",
+        "[player7]\nbank=9,000\n[players]\nbank=x\n[player1]\ncolour=9,000\n[player1x]\nbank=x\n",
     };
     for (const QByteArray& bytes : files) {
         SCOPED_TRACE(bytes.toStdString());
@@ -684,6 +698,7 @@ TEST(SettingsStore, SameLengthDamagedFilesAreToldApart)
         const char* name;
         QByteArray first, second;
     } cases[] = {
+        {"values that cannot be read", "[player1]\ngames=1\nbank=9,000\n", "[player1]\ngames=2\nbank=8,000\n"},
         {"lines that cannot be read", "[player1]\ngames=1\nbank 9000\n", "[player1]\ngames=2\nbank 8000\n"},
     };
     for (const auto& c : cases) {

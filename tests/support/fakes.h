@@ -136,7 +136,8 @@ public:
     int open(const QString& address) override;
 };
 
-// A real settings store in a temporary folder that counts saves.
+// A real settings store in a temporary folder that counts saves; it judges
+// the values it finds as the game's store does.
 class TempSettings final : public SettingsStore {
 public:
     TempSettings();
