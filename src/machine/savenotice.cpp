@@ -26,6 +26,36 @@ bool SaveCurrentPlayer(Program& program, Platform& platform, QWidget* parent, Sa
     return false;
 }
 
+bool TellUnreadableStore(Program& program, Platform& platform, QWidget* parent)
+{
+    const std::optional<SaveFailure> failed = platform.settings.lastReadFailure();
+    if (!failed || program.saveFailureTold)
+        return false;
+    program.saveFailureTold = true;
+    platform.messages.show(parent, readFailureText(*failed), QStringLiteral("Rozoz_Dak"),
+                           MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok);
+    return true;
+}
+
+namespace {
+
+QString sentence(const QString& reason)
+{
+    QString out = reason;
+    if (!out.isEmpty())
+        out[0] = out[0].toUpper();
+    return out + QLatin1Char('.');
+}
+
+} // namespace
+
+QString readFailureText(const SaveFailure& failure)
+{
+    return QStringLiteral("Your game could not be read from\r") + QDir::toNativeSeparators(failure.file) +
+           QStringLiteral("\r\r") + sentence(failure.reason) +
+           QStringLiteral("\r\rThe game starts afresh, and nothing is kept until this is put right.");
+}
+
 QString saveFailureText(const SaveFailure& failure, SaveNotice notice)
 {
     QString reason = failure.reason;
