@@ -488,7 +488,8 @@ TEST(SettingsStore, LockALiveProcessHoldsStays)
     EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
 }
 
-// Permissions that stop a save for a player; root writes through them.
+// Permissions that stop a save for a player, and some a read too; root
+// writes and reads through them.
 TEST(SettingsStore, PermissionsThatStopASave)
 {
     if (geteuid() == 0)
@@ -499,12 +500,14 @@ TEST(SettingsStore, PermissionsThatStopASave)
         const char* chmodPath;  // relative to the store's folder
         QFile::Permissions permissions;
         const char* file;  // the file named
+        bool readable;
     };
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
     const Case cases[] = {
-        {"read-only file", "dak.ini", QFile::ReadOwner, "dak.ini"},
-        {"unreadable file", "dak.ini", QFile::WriteOwner, "dak.ini"},
-        {"read-only folder", ".", readOnly, "dak.ini"},
+        {"read-only file", "dak.ini", QFile::ReadOwner, "dak.ini", true},
+        {"unreadable file", "dak.ini", QFile::WriteOwner, "dak.ini", false},
+        {"read-only folder", ".", readOnly, "dak.ini", true},
+        {"folder that cannot be searched", ".", QFile::ReadOwner | QFile::WriteOwner, "dak.ini", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -512,12 +515,17 @@ TEST(SettingsStore, PermissionsThatStopASave)
         IniSettingsStore store(root.path());
         SavePlayerSlot(store, sample(QStringLiteral("kept")), 1);
         const QByteArray before = readAll(store.filePath(kApp));
-        const QString target = QDir(root.path()).filePath(QString::fromLatin1(c.chmodPath));
+        // Clean: "folder/." could not be reached to give the permissions back.
+        const QString target = QDir::cleanPath(QDir(root.path()).filePath(QString::fromLatin1(c.chmodPath)));
         const QFile::Permissions was = QFile::permissions(target);
         ASSERT_TRUE(QFile::setPermissions(target, c.permissions));
+        const SaveFailure refused{QDir(root.path()).filePath(QString::fromLatin1(c.file)), reasonOf(EACCES)};
+        PlayerRecord r = sample(QStringLiteral("old"));
+        ReadPlayerSlot(store, r, 1);
+        EXPECT_EQ(r, sample(c.readable ? QStringLiteral("kept") : QString()));
+        EXPECT_EQ(store.lastReadFailure(), c.readable ? std::nullopt : std::optional(refused));
         SavePlayerSlot(store, sample(QStringLiteral("lost")), 1);
-        EXPECT_EQ(store.lastSaveFailure(),
-                  (SaveFailure{QDir(root.path()).filePath(QString::fromLatin1(c.file)), reasonOf(EACCES)}));
+        EXPECT_EQ(store.lastSaveFailure(), refused);
         QFile::setPermissions(target, was);
         EXPECT_EQ(readAll(store.filePath(kApp)), before);
         EXPECT_EQ(treeOf(root.path()), QStringList{QStringLiteral("dak.ini")});
