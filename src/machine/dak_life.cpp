@@ -57,6 +57,10 @@ void dak::Form_Load()
     soundClips.load(program.clickSound);
     program.currentSlot = QStringLiteral("1");
     ReadPlayerSlot(platform.settings, program.player, 1);
+    TellUnreadableStore(program, platform, this);
+    // A way out taken from outside while that box was up has ended the game.
+    if (ended_)
+        return;
     if (program.player.reelSpeed < 1)
         program.player.reelSpeed = 1;
     setTitleFor(program.player.currentPlayer);

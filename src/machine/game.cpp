@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "machine/playerrecord.h"
 #include "platform/fonts.h"
 
 namespace {
@@ -28,6 +29,9 @@ Game::Game()
       machine_(program_, platform_, pictures_),
       signals_({SIGTERM, SIGINT, SIGHUP})
 {
+    // A value the record cannot read back makes the store copy its file aside
+    // before a save writes over it.
+    settings_.setValueCheck(&playerValueReadable);
     dak* w = &machine_;
     QObject::connect(&signals_, &ExitSignals::received, w, [w] { w->closeFromOutside(); });
     // Logging out quits the application: leave the way the close box does.

@@ -44,6 +44,24 @@ QString playerSection(int slot) { return QStringLiteral("player") + QString::num
 bool parseInt16(const QString& text, std::int16_t& out) { return parseWhole(text, out); }
 bool parseInt32(const QString& text, std::int32_t& out) { return parseWhole(text, out); }
 
+bool playerValueReadable(const QString& section, const QString& key, const QString& value)
+{
+    bool slotSection = false;
+    for (int slot = 1; slot <= 6; ++slot)
+        slotSection = slotSection || section == playerSection(slot);
+    if (!slotSection || value.trimmed().isEmpty())
+        return true;
+    std::int16_t small = 0;
+    std::int32_t large = 0;
+    for (const char* k : {"machinepay", "winroll", "reelspeed"})
+        if (key == QLatin1String(k))
+            return parseInt16(value, small);
+    for (const char* k : {"amountinvested", "wager", "total", "bank", "games"})
+        if (key == QLatin1String(k))
+            return parseInt32(value, large);
+    return true;
+}
+
 int ReadPlayerSlot(SettingsStore& store, PlayerRecord& r, int slot,
                    const std::function<void()>& afterFailure)
 {

@@ -28,6 +28,12 @@ QString playerSection(int slot);
 bool parseInt16(const QString& text, std::int16_t& out);
 bool parseInt32(const QString& text, std::int32_t& out);
 
+// Whether a value found in the store can be read back into a record: false
+// only for one of a slot's numbers (player1..player6) whose text does not
+// convert. An empty value holds nothing to lose. The store's check of a file
+// before it writes over it (IniSettingsStore::setValueCheck).
+bool playerValueReadable(const QString& section, const QString& key, const QString& value);
+
 // Reads the nine keys of slot 1..6 into the record. A number that is absent or
 // does not convert leaves its variable as it was; an absent name reads as
 // empty text. Returns how many conversions failed; afterFailure, when given,

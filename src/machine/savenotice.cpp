@@ -30,15 +30,44 @@ bool SaveCurrentPlayer(Program& program, Platform& platform, QWidget* parent, Sa
     return false;
 }
 
-QString saveFailureText(const SaveFailure& failure, SaveNotice notice)
+bool TellUnreadableStore(Program& program, Platform& platform, QWidget* parent)
+{
+    const std::optional<SaveFailure> failed = platform.settings.lastReadFailure();
+    if (!failed || program.saveFailureTold)
+        return false;
+    program.saveFailureTold = true;
+    platform.messages.show(parent, readFailureText(*failed), QStringLiteral("Rozoz_Dak"),
+                           MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok);
+    return true;
+}
+
+namespace {
+
+// "Your game could not be <what>\r<file>\r\r<Reason>.\r\r<after>"
+QString failureText(const char* what, const SaveFailure& failure, const QString& after)
 {
     QString reason = failure.reason;
     if (!reason.isEmpty())
         reason[0] = reason[0].toUpper();
-    return QStringLiteral("Your game could not be saved in\r") +
+    return QStringLiteral("Your game could not be ") + QLatin1String(what) + QLatin1Char('\r') +
            QDir::toNativeSeparators(failure.file) + QStringLiteral("\r\r") + reason +
-           QStringLiteral(".\r\r") +
-           (notice == SaveNotice::Exiting
-                ? QStringLiteral("What was played since the last save is lost.")
-                : QStringLiteral("Play goes on, but nothing is kept until the file can be written again."));
+           QStringLiteral(".\r\r") + after;
+}
+
+} // namespace
+
+QString readFailureText(const SaveFailure& failure)
+{
+    return failureText("read from", failure,
+                       QStringLiteral("The game starts afresh, and nothing is kept until the file can "
+                                      "be read and written again."));
+}
+
+QString saveFailureText(const SaveFailure& failure, SaveNotice notice)
+{
+    return failureText("saved in", failure,
+                       notice == SaveNotice::Exiting
+                           ? QStringLiteral("What was played since the last save is lost.")
+                           : QStringLiteral("Play goes on, but nothing is kept until the file can be "
+                                            "written again."));
 }

@@ -22,3 +22,12 @@ bool SaveCurrentPlayer(Program& program, Platform& platform, QWidget* parent, Sa
 
 // The message box's text.
 QString saveFailureText(const SaveFailure& failure, SaveNotice notice);
+
+// After the start-up's read: a store file that is there but could not be
+// read is told in the same kind of box as a failed save, and counts as the
+// run's told failure, so the first failed save after it stays quiet. True
+// when it was told.
+bool TellUnreadableStore(Program& program, Platform& platform, QWidget* parent);
+
+// That box's text.
+QString readFailureText(const SaveFailure& failure);

@@ -1,5 +1,7 @@
 #include "platform/lockfile.h"
 
+#include "platform/regularfile.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -40,11 +42,10 @@ LockFile::LockFile(const QString& path, int byte, Wait wait) : path_(path)
 {
     const QByteArray name = QFile::encodeName(path);
     for (;;) {
-        const int fd = open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            error_ = errno;
+        // Only a regular file: a fifo in its place would hold the open.
+        const int fd = openRegularFile(name, O_RDWR | O_CREAT, 0600, error_);
+        if (fd < 0)
             return;
-        }
         if (!lockBytes(fd, byte, 1, wait == Wait::Yes)) {
             error_ = errno == EAGAIN || errno == EACCES ? EWOULDBLOCK : errno;
             close(fd);

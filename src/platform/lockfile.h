@@ -19,7 +19,9 @@ public:
 
     bool held() const { return fd_ >= 0; }
     // Why it is not held: EWOULDBLOCK when another holder has the byte (only
-    // without waiting), else the error of opening or locking the file.
+    // without waiting), else the error of opening or locking the file;
+    // kNotRegularFile (platform/regularfile.h) when something other than a
+    // regular file has its name.
     int error() const { return error_; }
 
 private:

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QStringDecoder>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/lockfile.h"
+#include "platform/regularfile.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
 SaveFailure failure(const QString& file, int error)
 {
-    return {file, QString::fromLocal8Bit(std::strerror(error))};
+    return {file, fileErrorText(error)};
 }
 
 // mkdir -p, with the reason when a folder cannot be made.
@@ -56,18 +59,15 @@ struct Content {
     mode_t mode = 0;
 };
 
+// The bytes of a regular file; an absent file is no error. Anything else in
+// its place is refused unread: a fifo must not hang the save or the read.
 int readWhole(const QString& path, Content& out)
 {
-    // Not blocking: a fifo in the file's place must not hang the save.
-    const int fd = open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? 0 : errno;
+    int error = 0;
     struct stat st {};
-    int error = fstat(fd, &st) == 0 ? 0 : errno;
-    if (!error && S_ISDIR(st.st_mode))
-        error = EISDIR;
-    else if (!error && !S_ISREG(st.st_mode))
-        error = EINVAL;
+    const int fd = openRegularFile(nativePath(path), O_RDONLY, 0, error, &st);
+    if (fd < 0)
+        return error == ENOENT ? 0 : error;
     char buffer[65536];
     while (!error) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -127,28 +127,77 @@ KeyValues keyValues(const QSettings& s)
     return out;
 }
 
-// Whether QSettings takes in every byte of the file: UTF-8 text without
-// control characters, whose lines are blank, comments, [sections] or
-// key=value pairs, with every quote closed before the end. Anything else it
-// drops or swallows on reading, and so loses on the next save.
-bool readsWhole(const QByteArray& bytes)
+// A section's name as QSettings makes it of the text between the brackets:
+// "General" is the keys before any section; a backslash stands for a slash,
+// %XX and %UXXXX for a character.
+QString sectionName(const QByteArray& raw)
 {
+    const QByteArray name = raw.trimmed();
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
+        return {};
+    if (name.compare("%general", Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(name.mid(1));
+    const QString text = QString::fromUtf8(name);
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\\')) {
+            out += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('%') && i + 1 < text.size()) {
+            const bool wide = text[i + 1] == QLatin1Char('U');
+            const qsizetype start = i + 1 + (wide ? 1 : 0), digits = wide ? 4 : 2;
+            bool ok = false;
+            const ushort code =
+                start + digits <= text.size() ? QStringView(text).mid(start, digits).toUShort(&ok, 16) : 0;
+            if (ok) {
+                out += QChar(code);
+                i = start + digits;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+// The lines of a file as QSettings reads them.
+struct IniLayout {
+    // Every byte is taken in: UTF-8 text without control characters, whose
+    // lines are blank, comments, [sections] or key=value pairs, with every
+    // quote closed before the end. Anything else QSettings drops or swallows
+    // on reading, and so loses on the next save.
+    bool whole = false;
+    // A section written twice: QSettings merges them into one.
+    bool sectionTwice = false;
+    qsizetype keyLines = 0;
+};
+
+IniLayout layoutOf(const QByteArray& bytes)
+{
+    IniLayout out;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);  // decodes once made a QString
     if (utf8.hasError())
-        return false;
+        return out;
     for (const char c : bytes)
         if ((uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f)
-            return false;
+            return out;
 
+    QSet<QString> sections;
     const qsizetype n = bytes.size();
     qsizetype i = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
     auto lineEnd = [](char c) { return c == '\n' || c == '\r'; };
     for (;;) {
         while (i < n && (bytes[i] == ' ' || bytes[i] == '\t' || lineEnd(bytes[i])))
             ++i;
-        if (i == n)
-            return true;
+        if (i == n) {
+            out.whole = true;
+            return out;
+        }
         if (bytes[i] == ';') {  // a comment, to the end of the line
             while (i < n && !lineEnd(bytes[i]))
                 ++i;
@@ -170,23 +219,97 @@ bool readsWhole(const QByteArray& bytes)
                 equals = true;
         }
         if (quoted)
-            return false;
+            return out;
         const QByteArray line = bytes.mid(start, std::min(i, n) - start);
-        if (line.startsWith('[') ? !line.contains(']') : !equals)
-            return false;
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            if (close < 0)
+                return out;
+            const QString name = sectionName(line.mid(1, close - 1));
+            out.sectionTwice = out.sectionTwice || sections.contains(name);
+            sections.insert(name);
+        } else if (equals) {
+            ++out.keyLines;
+        } else {
+            return out;
+        }
     }
 }
 
-// Copies a file that does not read whole next to it, once: a copy with the
-// same bytes already there is enough.
-std::optional<SaveFailure> keepDamagedCopy(const QString& file, const Content& content)
+// A value as the store's reader gives it: a value that parses as a list (an
+// unquoted comma) is text to us.
+QString textOf(const QVariant& v)
+{
+    if (!v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return v.toString();
+}
+
+// What QSettings makes of these bytes. It reads them from a file of their
+// own, under a name never used before in this process: QSettings keeps what
+// it read of a file by its name, and trusts that while the file's size and
+// time look the same, which a rewrite in the same tick of the clock leaves
+// as they were. Where no such file can be made, `fallback` is read instead.
+KeyValues parsedValues(const QByteArray& bytes, const QString& fallback)
+{
+    static std::atomic<unsigned> reads{0};
+    const QString stem = QDir::tempPath() + QStringLiteral("/dak-read-%1-").arg(getpid());
+    for (int tries = 0; tries < 100; ++tries) {
+        const QString name = stem + QString::number(++reads) + QStringLiteral(".ini");
+        const int error = writeWhole(name, bytes, 0600, false);
+        if (error == EEXIST)
+            continue;
+        if (error)
+            break;
+        KeyValues values = keyValues(QSettings(name, QSettings::IniFormat));
+        unlink(nativePath(name).constData());
+        return values;
+    }
+    return keyValues(QSettings(fallback, QSettings::IniFormat));
+}
+
+// The values the owner's check refuses, by their full key ("section/key").
+KeyValues unreadableValues(const KeyValues& values, const IniSettingsStore::ValueCheck& check)
+{
+    KeyValues out;
+    if (!check)
+        return out;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const qsizetype slash = it.key().lastIndexOf(QLatin1Char('/'));
+        const QString section = slash < 0 ? QString() : it.key().left(slash);
+        const QString text = textOf(it.value());
+        if (!check(section, it.key().mid(slash + 1), text))
+            out.insert(it.key(), text);
+    }
+    return out;
+}
+
+// Copies a file that does not read whole next to it, once. A copy with the
+// same bytes already there is enough; so is, when all that is wrong with the
+// file is values its reader refuses (`onlyValues`, as text), a copy that
+// holds every one of them: a save rewrites the file but keeps the values of
+// the sections it does not touch.
+std::optional<SaveFailure> keepDamagedCopy(const QString& file, const Content& content,
+                                           const KeyValues* onlyValues)
 {
     const QFileInfo info(file);
     const QString prefix = info.fileName() + QStringLiteral(".damaged-");
     const QDir dir = info.absoluteDir();
     for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
         Content kept;
-        if (readWhole(dir.filePath(name), kept) == 0 && kept.bytes == content.bytes)
+        if (readWhole(dir.filePath(name), kept) != 0 || !kept.exists)
+            continue;
+        if (kept.bytes == content.bytes)
+            return {};
+        if (!onlyValues)
+            continue;
+        const KeyValues keptValues = parsedValues(kept.bytes, dir.filePath(name));
+        bool holdsAll = true;
+        for (auto it = onlyValues->begin(); holdsAll && it != onlyValues->end(); ++it)
+            holdsAll = keptValues.contains(it.key()) && textOf(keptValues.value(it.key())) == it.value();
+        if (holdsAll)
             return {};
     }
     const QString stem =
@@ -222,7 +345,8 @@ void clearLeftovers(const QString& file)
         if (!rest.isEmpty())
             continue;
         const QByteArray path = nativePath(info.absoluteDir().filePath(name));
-        const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+        int error = 0;
+        const int fd = openRegularFile(path, O_RDONLY, 0, error);
         if (fd < 0)
             continue;
         if (flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -259,6 +383,20 @@ SaveFailure failedWrite(const QString& file, const QString& folder, qint64 bytes
     return {file, QStringLiteral("The new file could not be written")};
 }
 
+// Copies the file aside when a save would lose some of it: what QSettings
+// does not take in, a section or key written twice (QSettings keeps one), a
+// value the owner cannot read back. `values` is all QSettings read of it.
+std::optional<SaveFailure> keepIfDamaged(const QString& file, const Content& content, const KeyValues& values,
+                                         const IniSettingsStore::ValueCheck& check)
+{
+    const IniLayout layout = layoutOf(content.bytes);
+    const bool whole = layout.whole && !layout.sectionTwice && layout.keyLines == values.size();
+    const KeyValues unreadable = unreadableValues(values, check);
+    if (whole && unreadable.isEmpty())
+        return {};
+    return keepDamagedCopy(file, content, whole ? &unreadable : nullptr);
+}
+
 } // namespace
 
 QString IniSettingsStore::defaultFolder()
@@ -283,15 +421,23 @@ QString IniSettingsStore::lockFilePath(const QString& app) const
 
 QString IniSettingsStore::getSetting(const QString& app, const QString& section, const QString& key)
 {
-    // An explicit file path: no organization folder, no spurious AccessError.
-    QSettings s(filePath(app), QSettings::IniFormat);
-    const QVariant v = s.value(section + QLatin1Char('/') + key);
-    if (!v.isValid())
+    const QString file = filePath(app);
+    Content content;
+    const int error = readWhole(file, content);
+    // Below something that is no folder, the file cannot be there yet.
+    if (error && error != ENOTDIR)
+        lastReadFailure_ = failure(replacedFile(file), error);
+    else
+        lastReadFailure_.reset();
+    if (error || !content.exists)
         return {};
-    // A value that parses as a list (an unquoted comma) is text to us.
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
+    if (!readParsed_ || readFile_ != file || readBytes_ != content.bytes) {
+        readValues_ = parsedValues(content.bytes, file);
+        readBytes_ = content.bytes;
+        readFile_ = file;
+        readParsed_ = true;
+    }
+    return textOf(readValues_.value(section.isEmpty() ? key : section + QLatin1Char('/') + key));
 }
 
 void IniSettingsStore::saveSetting(const QString& app, const QString& section, const QString& key,
@@ -327,10 +473,6 @@ std::optional<SaveFailure> IniSettingsStore::save(const QString& app, const QStr
     // Permissions stop a save as they would stop writing the file in place.
     if (old.exists && access(nativePath(target).constData(), W_OK) != 0)
         return failure(target, errno);
-    if (old.exists && !readsWhole(old.bytes))
-        if (auto kept = keepDamagedCopy(target, old))
-            return kept;
-
     if (mkdir(nativePath(stagingFolder(target)).constData(), 0700) != 0)
         return failure(target, errno);
     const StagingFolder staging{stagingFolder(target)};
@@ -346,10 +488,14 @@ std::optional<SaveFailure> IniSettingsStore::save(const QString& app, const QStr
     // What the new file must read back as: all that QSettings took in of the
     // old one, with this save's values.
     KeyValues meant;
+    if (old.exists) {
+        meant = keyValues(QSettings(staged, QSettings::IniFormat));
+        if (auto kept = keepIfDamaged(target, old, meant, valueCheck_))
+            return kept;
+    }
     {
         QSettings s(staged, QSettings::IniFormat);
         s.setAtomicSyncRequired(true);  // never fall back to writing the file in place
-        meant = keyValues(s);
         s.beginGroup(section);
         for (const auto& [key, value] : values) {
             s.setValue(key, value);

@@ -2,11 +2,14 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantMap>
+#include <functional>
 #include <optional>
 
-// Why a save did not reach its file.
+// Why a save did not reach its file, or why a file that is there could not
+// be read.
 struct SaveFailure {
-    QString file;    // the file that could not be written
+    QString file;    // the file that could not be written or read
     QString reason;  // in the system's words ("Permission denied", ...)
     bool operator==(const SaveFailure&) const = default;
 };
@@ -25,6 +28,9 @@ public:
     virtual void saveSettings(const QString& app, const QString& section, const Values& values) = 0;
     // Why the last save failed; nothing when it reached the file.
     virtual std::optional<SaveFailure> lastSaveFailure() const = 0;
+    // Why the last read found the store's file there but could not read it
+    // (it read as empty); nothing when it was read, or is not there at all.
+    virtual std::optional<SaveFailure> lastReadFailure() const = 0;
 };
 
 // INI files, one per application: <folder>/<app>.ini, read and written by
@@ -36,10 +42,20 @@ public:
 //    (its own lock and temporary files stay in there), and the new file then
 //    replaces the old one in a single rename;
 //  - a file the reader cannot take in whole (not text, a line that is no
-//    section, key or comment, a quote left open) is first copied aside, once,
+//    section, key or comment, a quote left open, a section or a key written
+//    twice, a value the owner's check refuses) is first copied aside, once,
 //    to <app>.ini.damaged-<date and time>, and standard error says where.
+// Only a regular file is read or replaced: anything else in its place (a
+// fifo, a socket, a device) reads as empty and fails every save, without
+// ever being waited on. Reads go by the file's bytes, never by its size and
+// time, which a rewrite can leave as they were.
 class IniSettingsStore final : public SettingsStore {
 public:
+    // Whether a value, as getSetting() gives it, is one its owner can read
+    // back; a refused one makes the file count as damaged at the next save.
+    using ValueCheck =
+        std::function<bool(const QString& section, const QString& key, const QString& value)>;
+
     // The bytes of the lock file: one stands for a running copy of the game,
     // the other for a save under way.
     static constexpr int kRunningByte = 0;
@@ -57,10 +73,19 @@ public:
                      const QString& value) override;
     void saveSettings(const QString& app, const QString& section, const Values& values) override;
     std::optional<SaveFailure> lastSaveFailure() const override { return lastFailure_; }
+    std::optional<SaveFailure> lastReadFailure() const override { return lastReadFailure_; }
+    void setValueCheck(ValueCheck check) { valueCheck_ = std::move(check); }
 
 private:
     std::optional<SaveFailure> save(const QString& app, const QString& section, const Values& values);
 
     QString folder_;
+    ValueCheck valueCheck_;
     std::optional<SaveFailure> lastFailure_;
+    std::optional<SaveFailure> lastReadFailure_;
+    // The bytes last read and what QSettings made of them.
+    QString readFile_;
+    QByteArray readBytes_;
+    QVariantMap readValues_;
+    bool readParsed_ = false;
 };

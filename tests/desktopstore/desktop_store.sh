@@ -3,7 +3,10 @@
 # - started a second time, the second copy shows its message box and ends,
 #   touching nothing; once the first copy has been killed, the next start runs;
 # - a save that fails at "exit" is told in a box before the window goes, and
-#   a termination signal while the box waits still ends the game.
+#   a termination signal while the box waits still ends the game;
+# - a fifo in the store file's place: the game starts at once and tells it in
+#   a box, and a termination signal while that box waits ends the game in
+#   order; a fifo in the lock file's place holds nothing up either.
 #   desktop_store.sh <game binary> <work dir>
 set -eu
 game=$1
@@ -87,8 +90,9 @@ first=
 [ "$(folder)" = "dak.ini " ] || fail "after an orderly end the folder holds $(folder)"
 echo "ok a killed copy does not block the next start"
 
+# Saves fail, the store reads: a folder takes the lock file's name.
 rm -rf "$XDG_CONFIG_HOME"
-mkdir -p "$XDG_CONFIG_HOME/dak.ini"
+mkdir -p "$XDG_CONFIG_HOME/dak.lock"
 "$game" >"$work/failing.log" 2>&1 &
 first=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Current Player" | head -n 1)
@@ -106,6 +110,64 @@ status=0
 wait "$first" || status=$?
 first=
 [ "$status" = 0 ] || fail "the game with the box ended with status $status"
-grep -q "could not be saved in $XDG_CONFIG_HOME/dak.ini" "$work/failing.log" ||
+grep -q "could not be saved in $XDG_CONFIG_HOME/dak.lock" "$work/failing.log" ||
     fail "nothing on standard error about the failed save"
 echo "ok a failed save at exit is told, and a signal ends the box's wait"
+
+# Shown windows titled exactly "Rozoz_Dak".
+boxes() {
+    for w in $(xdotool search --onlyvisible --name "^Rozoz_Dak$" 2>/dev/null); do
+        xdotool getwindowname "$w"
+    done | grep -c "^Rozoz_Dak$"
+}
+
+# ends_in_order <name> <pid>: a termination signal ends the game within 5 s,
+# with status 0.
+ends_in_order() {
+    kill -TERM "$2"
+    i=0
+    while kill -0 "$2" 2>/dev/null; do
+        i=$((i + 1)); [ "$i" -gt 50 ] && fail "$1: a signal did not end the game"
+        sleep 0.1
+    done
+    status=0
+    wait "$2" || status=$?
+    first=
+    [ "$status" = 0 ] || fail "$1: the game ended with status $status"
+}
+
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME"
+mkfifo "$XDG_CONFIG_HOME/dak.ini"
+"$game" >"$work/fifo.log" 2>&1 &
+first=$!
+# The machine is under the box, still with the application's name as its
+# title, which xdotool's name search (blind to case) cannot tell from the box's.
+i=0
+until [ "$(boxes)" = 1 ]; do
+    i=$((i + 1)); [ "$i" -gt 100 ] && fail "no box within 10 s with a fifo as the store"
+    sleep 0.1
+done
+[ "$(xdotool search --onlyvisible --pid "$first" | wc -l)" = 2 ] || fail "not a machine and a box for the fifo"
+if [ -n "${DAK_SHOTS:-}" ]; then /usr/bin/import -window root "$DAK_SHOTS/fifo-box.png"; fi
+sleep 0.5
+[ "$(boxes)" = 1 ] || fail "not one box for the fifo, but $(boxes)"
+ends_in_order "the fifo's box" "$first"
+[ -p "$XDG_CONFIG_HOME/dak.ini" ] || fail "the fifo is gone"
+grep -q "could not be saved in $XDG_CONFIG_HOME/dak.ini: Not a regular file" "$work/fifo.log" ||
+    fail "nothing on standard error about the save into the fifo"
+echo "ok a fifo as the store is told at the start, and a signal ends the box's wait"
+
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME"
+printf '[player1]\nbank=4321\n' >"$XDG_CONFIG_HOME/dak.ini"
+mkfifo "$XDG_CONFIG_HOME/dak.lock"
+"$game" >"$work/fifolock.log" 2>&1 &
+first=$!
+timeout 10 xdotool search --sync --onlyvisible --name "^Current Player" >/dev/null ||
+    fail "no window within 10 s with a fifo as the lock file"
+[ -z "$(xdotool search --onlyvisible --name '^Rozoz_Dak$' 2>/dev/null)" ] || fail "a box for the fifo lock"
+ends_in_order "the fifo lock" "$first"
+grep -q "could not be saved in $XDG_CONFIG_HOME/dak.lock: Not a regular file" "$work/fifolock.log" ||
+    fail "nothing on standard error about the lock file"
+echo "ok a fifo as the lock file holds nothing up"

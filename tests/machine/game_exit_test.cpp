@@ -2,6 +2,8 @@
 // and the application's quit (as at the end of the session) run the same
 // orderly exit as the close box, and the record is saved.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +86,26 @@ TEST_F(GameExit, ASignalAfterTheExitChangesNothing)
     QCoreApplication::processEvents();
     EXPECT_EQ(storedBank(), QStringLiteral("777"));
     EXPECT_EQ(quits, 1);
+}
+
+// The game's store knows the record's numbers: a file holding one the record
+// cannot read back, in any slot, is copied aside before the save writes over it.
+TEST_F(GameExit, AValueTheRecordCannotReadIsKeptAside)
+{
+    const QByteArray damaged = "[player3]\nbank=9,000\n";
+    {
+        QFile file(config.filePath(QStringLiteral("dak.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    game->window().close();
+    ASSERT_TRUE(game->window().ended());
+    EXPECT_EQ(storedBank(), QStringLiteral("777"));
+    const QStringList copies = QDir(config.path()).entryList({QStringLiteral("dak.ini.damaged-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(config.filePath(copies[0]));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
 }
 
 } // namespace

@@ -126,7 +126,39 @@ TEST(PlayerRecord, Conversions)
         if (c.converts)
             c.set(want, c.value);
         EXPECT_EQ(r, want) << c.key << "=\"" << c.text << "\"";
+        // The store's check agrees; an empty value holds nothing to lose.
+        EXPECT_EQ(playerValueReadable(playerSection(2), QLatin1String(c.key), QString::fromLatin1(c.text)),
+                  c.converts || !*c.text)
+            << c.key << "=\"" << c.text << "\"";
     }
+}
+
+// Only a slot's numbers are judged: names, other keys and other sections
+// are whatever they are.
+TEST(PlayerRecord, TheStoresCheckJudgesOnlyTheSlotsNumbers)
+{
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+        bool readable;
+    } cases[] = {
+        {"player1", "bank", "9,000", false},
+        {"player6", "games", "x", false},
+        {"player3", "reelspeed", "70000", false},
+        {"player4", "amountinvested", " 12 ", true},
+        {"player1", "currentplayer", "9,000", true},
+        {"player1", "colour", "x", true},
+        {"player1", "Bank", "x", true},
+        {"player7", "bank", "x", true},
+        {"player0", "bank", "x", true},
+        {"", "bank", "x", true},
+        {"player1", "wager", "   ", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(playerValueReadable(QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value)),
+                  c.readable)
+            << c.section << "/" << c.key << "=\"" << c.value << "\"";
 }
 
 TEST(PlayerRecord, UnreadableNumberIsKeptAndWrittenBack)

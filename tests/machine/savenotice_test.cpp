@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "machine/savenotice.h"
 #include "sidewin/frmdakoptions.h"
 #include "platform/settingsstore.h"
 #include "support/capturedstderr.h"
+#include "support/fiforescue.h"
 #include "support/machinefixture.h"
 
 namespace {
@@ -158,6 +160,82 @@ TEST(SaveNoticeText, NamesTheFileAndTheReason)
               QStringLiteral("Your game could not be saved in\r/home/ann/.config/dak.ini\r\r"
                              "No space left on device.\r\r"
                              "What was played since the last save is lost."));
+}
+
+TEST(SaveNoticeText, ReadFailureNamesTheFileAndTheReason)
+{
+    const SaveFailure failed{QStringLiteral("/home/ann/.config/dak.ini"), QStringLiteral("not a regular file")};
+    EXPECT_EQ(readFailureText(failed),
+              QStringLiteral("Your game could not be read from\r/home/ann/.config/dak.ini\r\r"
+                             "Not a regular file.\r\r"
+                             "The game starts afresh, and nothing is kept until the file can be read "
+                             "and written again."));
+}
+
+// A store file that is there but cannot be read: the start-up tells it once,
+// in the failed save's kind of box over the window, and goes on; the first
+// failed save after it goes to standard error only.
+TEST(UnreadableStore, ToldOnceAtTheStartThenPlayGoesOn)
+{
+    const struct {
+        const char* name;
+        bool fifo;  // else a folder
+        QString reason;
+    } cases[] = {
+        {"a fifo", true, QStringLiteral("Not a regular file")},
+        {"a folder", false, QString::fromLocal8Bit(std::strerror(EISDIR))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MachineFixture m;
+        const QString file = m.tp.settings.filePath();
+        if (c.fifo)
+            ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkdir(file));
+        bool windowUnderBox = false;
+        m.tp.messages.whileShown = [&] { windowUnderBox = m.w->isVisible(); };
+        {
+            const FifoRescue rescue({file}, std::chrono::milliseconds(2000));
+            m.start();
+            EXPECT_FALSE(rescue.rescued()) << "the start-up waited on the fifo";
+        }
+        ASSERT_EQ(m.tp.messages.shown.size(), 1);
+        const auto& box = m.tp.messages.shown[0];
+        EXPECT_EQ(box.text, readFailureText({file, c.reason}));
+        EXPECT_EQ(box.title, QStringLiteral("Rozoz_Dak"));
+        EXPECT_EQ(box.icon, MessageBoxes::Icon::Critical);
+        EXPECT_EQ(box.buttons, MessageBoxes::Buttons::Ok);
+        EXPECT_TRUE(windowUnderBox);
+        EXPECT_FALSE(m.w->ended());
+        EXPECT_EQ(m.clipsPlayed(), QList<int>{110});
+        EXPECT_EQ(m.program.player.machinePay, 3);
+
+        CapturedStderr err;
+        EXPECT_FALSE(m.w->savePlayer());
+        EXPECT_EQ(m.tp.messages.shown.size(), 1);
+        EXPECT_EQ(err.text(), "dak: the game could not be saved in " + QFile::encodeName(file) + ": " +
+                                  c.reason.toLocal8Bit() + "\n");
+    }
+}
+
+// A termination signal while the start-up's box waits: the game ends in its
+// orderly way, and nothing of the start-up runs after the box.
+TEST(UnreadableStore, AWayOutFromOutsideEndsTheStartUpBoxsWait)
+{
+    MachineFixture m;
+    ASSERT_TRUE(QDir().mkdir(m.tp.settings.filePath()));
+    m.tp.messages.whileShown = [&] { m.w->closeFromOutside(); };
+    CapturedStderr err;
+    m.start();
+    EXPECT_TRUE(m.w->ended());
+    EXPECT_EQ(m.tp.messages.shown.size(), 1);
+    EXPECT_EQ(m.quits, 1);
+    EXPECT_EQ(m.tp.display.restores.size(), 1);
+    EXPECT_FALSE(m.w->isVisible());
+    EXPECT_TRUE(m.clipsPlayed().isEmpty());
+    EXPECT_EQ(m.program.player.machinePay, 0);
+    EXPECT_EQ(m.w->state.linesPlayed, 0);
 }
 
 TEST_F(StartedMachine, ASaveThatReachesTheStoreTellsNothing)

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,9 @@
 #include <optional>
 #include <random>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +27,7 @@
 #include "platform/settingsstore.h"
 #include "support/capturedstderr.h"
 #include "support/fakes.h"
+#include "support/fiforescue.h"
 #include "writerrecord.h"
 
 namespace {
@@ -90,6 +95,22 @@ QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)
 QStringList damagedCopies(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("dak.ini.damaged-*")}, QDir::Files);
+}
+
+bool makeSocketFile(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);  // the socket file stays
+    return bound;
 }
 
 // What the helper program reports of its single save.
@@ -216,6 +237,7 @@ TEST(SettingsStore, MissingFileAndFolder)
     ReadPlayerSlot(store, r, 1);
     PlayerRecord want = sample(QString());
     EXPECT_EQ(r, want);
+    EXPECT_FALSE(store.lastReadFailure()) << "an absent store is a first run";
     EXPECT_TRUE(treeOf(root.path()).isEmpty()) << "a read creates nothing";
 
     SavePlayerSlot(store, sample(QStringLiteral("new")), 1);
@@ -275,6 +297,80 @@ TEST(SettingsStore, FolderThatCannotBeWritten)
     ASSERT_TRUE(QDir(root.path()).rmdir(QStringLiteral("dak.ini")));
     SavePlayerSlot(store, sample(QStringLiteral("later")), 1);
     EXPECT_FALSE(store.lastSaveFailure());
+}
+
+// Something other than a regular file in the place of the store's file or of
+// its lock, also at the end of a symbolic link. Reads give nothing and say
+// why; saves fail with a reason and change nothing; neither waits on it.
+TEST(SettingsStore, NoRegularFileInItsPlace)
+{
+    enum class Kind { Fifo, Socket, Folder, DeviceLink, FifoLink };
+    const struct {
+        const char* name;
+        const char* at;  // the name it takes in the store's folder
+        Kind kind;
+    } cases[] = {
+        {"a fifo", "dak.ini", Kind::Fifo},
+        {"a socket", "dak.ini", Kind::Socket},
+        {"a folder", "dak.ini", Kind::Folder},
+        {"a device through a link", "dak.ini", Kind::DeviceLink},
+        {"a fifo through a link", "dak.ini", Kind::FifoLink},
+        {"a fifo for the lock", "dak.lock", Kind::Fifo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root, elsewhere;
+        IniSettingsStore store(root.path());
+        const bool storeFile = QLatin1String(c.at) == QLatin1String("dak.ini");
+        if (!storeFile)
+            SavePlayerSlot(store, sample(QStringLiteral("Kept")), 1);
+        const QString at = root.filePath(QString::fromLatin1(c.at));
+        QString named = at;  // the file a failure names
+        QStringList fifos;
+        switch (c.kind) {
+        case Kind::Fifo:
+            ASSERT_EQ(mkfifo(QFile::encodeName(at).constData(), 0600), 0);
+            fifos << at;
+            break;
+        case Kind::Socket: ASSERT_TRUE(makeSocketFile(at)); break;
+        case Kind::Folder: ASSERT_TRUE(QDir(root.path()).mkdir(QString::fromLatin1(c.at))); break;
+        case Kind::DeviceLink:
+            named = QStringLiteral("/dev/zero");  // would never end a read
+            ASSERT_TRUE(QFile::link(named, at));
+            break;
+        case Kind::FifoLink:
+            named = elsewhere.filePath(QStringLiteral("fifo"));
+            ASSERT_EQ(mkfifo(QFile::encodeName(named).constData(), 0600), 0);
+            ASSERT_TRUE(QFile::link(named, at));
+            fifos << named;
+            break;
+        }
+        const QString reason = c.kind == Kind::Folder ? reasonOf(EISDIR) : QStringLiteral("Not a regular file");
+        const QStringList treeBefore = treeOf(root.path());
+        // The test's own reads would wait on a fifo too.
+        const QByteArray kept = storeFile ? QByteArray() : readAll(store.filePath(kApp));
+
+        QElapsedTimer took;
+        took.start();
+        const FifoRescue rescue(fifos, std::chrono::milliseconds(2000));
+        PlayerRecord r = sample(QStringLiteral("old"));
+        ReadPlayerSlot(store, r, 1);
+        if (storeFile) {
+            EXPECT_EQ(r, sample(QString()));
+            EXPECT_EQ(store.lastReadFailure(), (SaveFailure{named, reason}));
+        } else {
+            EXPECT_EQ(r, sample(QStringLiteral("Kept")));
+            EXPECT_FALSE(store.lastReadFailure());
+        }
+        SavePlayerSlot(store, sample(QStringLiteral("Lost")), 1);
+        EXPECT_EQ(store.lastSaveFailure(), (SaveFailure{named, reason}));
+        EXPECT_FALSE(rescue.rescued()) << "a read or a save waited on a fifo";
+        EXPECT_LT(took.elapsed(), 2000);
+        EXPECT_EQ(treeOf(root.path()), treeBefore);
+        if (!storeFile) {
+            EXPECT_EQ(readAll(store.filePath(kApp)), kept);
+        }
+    }
 }
 
 TEST(SettingsStore, DefaultLocation)
@@ -392,7 +488,8 @@ TEST(SettingsStore, LockALiveProcessHoldsStays)
     EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
 }
 
-// Permissions that stop a save for a player; root writes through them.
+// Permissions that stop a save for a player, and some a read too; root
+// writes and reads through them.
 TEST(SettingsStore, PermissionsThatStopASave)
 {
     if (geteuid() == 0)
@@ -403,12 +500,14 @@ TEST(SettingsStore, PermissionsThatStopASave)
         const char* chmodPath;  // relative to the store's folder
         QFile::Permissions permissions;
         const char* file;  // the file named
+        bool readable;
     };
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
     const Case cases[] = {
-        {"read-only file", "dak.ini", QFile::ReadOwner, "dak.ini"},
-        {"unreadable file", "dak.ini", QFile::WriteOwner, "dak.ini"},
-        {"read-only folder", ".", readOnly, "dak.ini"},
+        {"read-only file", "dak.ini", QFile::ReadOwner, "dak.ini", true},
+        {"unreadable file", "dak.ini", QFile::WriteOwner, "dak.ini", false},
+        {"read-only folder", ".", readOnly, "dak.ini", true},
+        {"folder that cannot be searched", ".", QFile::ReadOwner | QFile::WriteOwner, "dak.ini", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,12 +515,17 @@ TEST(SettingsStore, PermissionsThatStopASave)
         IniSettingsStore store(root.path());
         SavePlayerSlot(store, sample(QStringLiteral("kept")), 1);
         const QByteArray before = readAll(store.filePath(kApp));
-        const QString target = QDir(root.path()).filePath(QString::fromLatin1(c.chmodPath));
+        // Clean: "folder/." could not be reached to give the permissions back.
+        const QString target = QDir::cleanPath(QDir(root.path()).filePath(QString::fromLatin1(c.chmodPath)));
         const QFile::Permissions was = QFile::permissions(target);
         ASSERT_TRUE(QFile::setPermissions(target, c.permissions));
+        const SaveFailure refused{QDir(root.path()).filePath(QString::fromLatin1(c.file)), reasonOf(EACCES)};
+        PlayerRecord r = sample(QStringLiteral("old"));
+        ReadPlayerSlot(store, r, 1);
+        EXPECT_EQ(r, sample(c.readable ? QStringLiteral("kept") : QString()));
+        EXPECT_EQ(store.lastReadFailure(), c.readable ? std::nullopt : std::optional(refused));
         SavePlayerSlot(store, sample(QStringLiteral("lost")), 1);
-        EXPECT_EQ(store.lastSaveFailure(),
-                  (SaveFailure{QDir(root.path()).filePath(QString::fromLatin1(c.file)), reasonOf(EACCES)}));
+        EXPECT_EQ(store.lastSaveFailure(), refused);
         QFile::setPermissions(target, was);
         EXPECT_EQ(readAll(store.filePath(kApp)), before);
         EXPECT_EQ(treeOf(root.path()), QStringList{QStringLiteral("dak.ini")});
@@ -519,6 +623,17 @@ TEST(SettingsStore, DamagedFileIsCopiedAsideOnce)
         {"a line that is no key", "[player1]\nbank=11\njust some words\n"},
         {"not UTF-8", "[player1]\nbank=11\ncurrentplayer=\xc3\x28\n"},
         {"a control character", "[player1]\nbank=11\ncurrentplayer=A\x07nn\n"},
+        // What the reader takes in but the game cannot read back, in any slot.
+        {"a number written with a comma", "[player1]\nbank=9,000\n"},
+        {"a number out of range", "[player1]\nbank=11\nmachinepay=40000\n"},
+        {"text for a number", "[player1]\nbank=11\ngames=many\n"},
+        {"a bad number in the slot saved", "[player2]\nwager=12.5\n"},
+        {"a bad number in the last slot", "[player1]\nbank=11\n[player6]\ntotal=0x10\n"},
+        // What the reader merges, keeping one of two.
+        {"a section twice", "[player1]\nbank=11\n[player3]\nbank=33\n[player1]\ngames=4\n"},
+        {"a section twice, spelt apart", "[player1]\nbank=11\n[ player1 ]\ngames=4\n"},
+        {"a key twice", "[player1]\nbank=11\ngames=2\nbank=12\n"},
+        {"a key outside any section and in General", "bank=1\n[player1]\nbank=11\n[General]\nbank=2\n"},
     };
     static const QRegularExpression copyName(
         QStringLiteral("^dak\\.ini\\.damaged-\\d{4}-\\d\\d-\\d\\d-\\d{6}$"));
@@ -566,6 +681,9 @@ TEST(SettingsStore, WellFormedFileIsNeverCopied)
         "[player1]\ncurrentplayer=\xc3\x86gypti\xc3\xabn \xf0\x9f\x90\xab\n",
         "[player1]\ncurrentplayer=@@at\nlist=a, b, c\nempty=\n",
         "[player1]\nkey=\"quoted over\ntwo lines\"\n",
+        "[player1]\nbank=-5\nmachinepay=+3\ngames=\nwager= 7 \n",
+        "[player1]\ncurrentplayer=9,000\nbank=2147483647\nwager=-2147483648\nreelspeed=32767\n",
+        "[player7]\nbank=9,000\n[players]\nbank=x\n[player1]\ncolour=9,000\n[player1x]\nbank=x\n",
     };
     for (const QByteArray& bytes : files) {
         SCOPED_TRACE(bytes.toStdString());
@@ -576,6 +694,44 @@ TEST(SettingsStore, WellFormedFileIsNeverCopied)
         EXPECT_FALSE(s.lastSaveFailure());
         EXPECT_TRUE(damagedCopies(s.folder()).isEmpty());
         EXPECT_TRUE(err.text().isEmpty()) << err.text().toStdString();
+    }
+}
+
+// Two different damaged files of the same length, the second written with
+// the first one's time: each is read for what it holds, and each gets a copy
+// of its own before a save writes over it.
+TEST(SettingsStore, SameLengthDamagedFilesAreToldApart)
+{
+    const struct {
+        const char* name;
+        QByteArray first, second;
+    } cases[] = {
+        {"values that cannot be read", "[player1]\ngames=1\nbank=9,000\n", "[player1]\ngames=2\nbank=8,000\n"},
+        {"lines that cannot be read", "[player1]\ngames=1\nbank 9000\n", "[player1]\ngames=2\nbank 8000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.first.size(), c.second.size());
+        TempSettings s;
+        CapturedStderr err;
+        const timespec sameTime[2] = {{1700000000, 0}, {1700000000, 0}};
+        int games = 0;
+        for (const QByteArray& bytes : {c.first, c.second}) {
+            writeAll(s.filePath(), bytes);
+            ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(s.filePath()).constData(), sameTime, 0), 0);
+            PlayerRecord r;
+            ReadPlayerSlot(s, r, 1);
+            EXPECT_EQ(r.gamesPlayed, ++games);
+            SavePlayerSlot(s, sample(QStringLiteral("Bo")), 2);
+            EXPECT_FALSE(s.lastSaveFailure());
+        }
+        QList<QByteArray> kept;
+        for (const QString& copy : damagedCopies(s.folder()))
+            kept << readAll(QDir(s.folder()).filePath(copy));
+        QList<QByteArray> both{c.first, c.second};
+        std::sort(kept.begin(), kept.end());
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(kept, both);
     }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "machine/playerrecord.h"
 #include "platform/settingsstore.h"
@@ -140,17 +142,34 @@ TEST(SingleCopy, ASecondProcessIsRefusedWhileThisCopyRuns)
     EXPECT_EQ(third.answer(), QStringLiteral("runs"));
 }
 
-// Where no lock file can be made, no copy could save either: the game runs.
+// Where no lock file can be made, or something other than a regular file has
+// its name, no copy could save either: the game runs, without waiting on it.
 TEST(SingleCopy, RunsWhereNoLockFileCanBeMade)
 {
-    QTemporaryDir root;
-    QFile plain(root.filePath(QStringLiteral("plain")));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    RecordingMessages messages;
-    SingleCopy copy(IniSettingsStore(plain.fileName()), kAppName);
-    EXPECT_TRUE(copy.claim(messages));
-    EXPECT_TRUE(messages.shown.isEmpty());
+    const struct {
+        const char* name;
+        bool fifo;  // a fifo as the lock file, else a plain file as the folder
+    } cases[] = {{"the folder is a file", false}, {"the lock file is a fifo", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        QString folder = root.path();
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(QFile::encodeName(root.filePath(QStringLiteral("dak.lock"))).constData(), 0600), 0);
+        } else {
+            QFile plain(root.filePath(QStringLiteral("plain")));
+            ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+            plain.close();
+            folder = plain.fileName();
+        }
+        RecordingMessages messages;
+        QElapsedTimer took;
+        took.start();
+        SingleCopy copy(IniSettingsStore(folder), kAppName);
+        EXPECT_TRUE(copy.claim(messages));
+        EXPECT_LT(took.elapsed(), 2000);
+        EXPECT_TRUE(messages.shown.isEmpty());
+    }
 }
 
 TEST(SingleCopy, TheBoxNamesTheStoreFile)

@@ -63,4 +63,7 @@ int RecordingShell::open(const QString& address)
     return result;
 }
 
-TempSettings::TempSettings() : store_(dir_.path()) {}
+TempSettings::TempSettings() : store_(dir_.path())
+{
+    store_.setValueCheck(&playerValueReadable);
+}

@@ -136,9 +136,10 @@ public:
     int open(const QString& address) override;
 };
 
-// A real settings store in a temporary folder that counts saves; it can be
-// told to refuse them, as a read-only or full file system would, while what
-// it holds still reads.
+// A real settings store in a temporary folder that counts saves; it judges
+// the values it finds as the game's store does. It can be told to refuse
+// saves, as a read-only or full file system would, while what it holds still
+// reads.
 class TempSettings final : public SettingsStore {
 public:
     TempSettings();
@@ -168,6 +169,7 @@ public:
             return SaveFailure{filePath(), QStringLiteral("Read-only file system")};
         return store_.lastSaveFailure();
     }
+    std::optional<SaveFailure> lastReadFailure() const override { return store_.lastReadFailure(); }
 
 private:
     bool refused_ = false;
