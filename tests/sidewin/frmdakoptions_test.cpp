@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "machine/reelanimation.h"
@@ -258,6 +259,10 @@ TEST_F(Options, OpeningSavesTheCurrentSlotFirstThenSelectsIt)
     EXPECT_TRUE(o->isVisible());
     EXPECT_EQ(o->pos(), QPoint(0, 0));
     EXPECT_FALSE(o->isModal());
+    // Owned by the machine as a dialog, so the desktop keeps it in front.
+    EXPECT_EQ(o->windowType(), Qt::Dialog);
+    ASSERT_NE(o->windowHandle(), nullptr);
+    EXPECT_EQ(o->windowHandle()->transientParent(), w().windowHandle());
     EXPECT_FALSE(w().available());
     EXPECT_FALSE(w().doublebutton->isEnabled());
     EXPECT_EQ(o->Btndeletedetails->caption(), QStringLiteral("Delete Currentplayer  (Cleo) Details"));
