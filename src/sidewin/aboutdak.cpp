@@ -118,7 +118,7 @@ void aboutdak::cmdOK_Click()
 
 void aboutdak::cmdquovel_Click()
 {
-    ExecuteLink(main_.platform, homePageAddress());
+    ExecuteLink(main_.platform, homePageAddress(), this);
 }
 
 void aboutdak::Form_QueryUnload()

@@ -575,6 +575,7 @@ TEST_F(Options, EmptyOrTooLongNamesAreRefused)
         const auto& box = m.tp.messages.shown.front();
         EXPECT_EQ(box.text, QString::fromLatin1(c.message));
         EXPECT_EQ(box.title, QString());
+        EXPECT_EQ(box.owner, o.data());
         EXPECT_EQ(box.icon, MessageBoxes::Icon::Information);
         EXPECT_EQ(box.buttons, MessageBoxes::Buttons::Ok);
         EXPECT_EQ(o->player1->text(), QString());
@@ -611,6 +612,7 @@ TEST_F(Options, DeleteYesZeroesStatisticsAndCreditButKeepsNameAndSettings)
     EXPECT_EQ(box.icon, MessageBoxes::Icon::Critical);
     EXPECT_EQ(box.buttons, MessageBoxes::Buttons::YesNo);
     EXPECT_EQ(box.defaultButton, Answer::No);
+    EXPECT_EQ(box.owner, o.data());
     EXPECT_EQ(textsAtClose, (QStringList{QStringLiteral("Games Played            0"),
                                          QStringLiteral("Total Wagered           0"),
                                          QStringLiteral("Total Won                   0"),
