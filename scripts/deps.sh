@@ -6,7 +6,7 @@ DAK_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-urw-base35
 )
-DAK_TEST_PACKAGES=(pulseaudio pulseaudio-utils sox xvfb xauth x11-xserver-utils x11-utils xdotool
+DAK_TEST_PACKAGES=(pulseaudio pulseaudio-utils sox xvfb xauth x11-xserver-utils x11-utils xdotool openbox
   desktop-file-utils appstream)
 
 dak_install_missing() {

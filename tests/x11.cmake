@@ -6,3 +6,6 @@ target_compile_options(test_x11 PRIVATE ${DAK_WARNINGS})
 add_test(NAME x11.pacer_and_input
          COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" $<TARGET_FILE:test_x11>)
 set_tests_properties(x11.pacer_and_input PROPERTIES TIMEOUT 120)
+if(XRANDR_FOUND)
+  target_compile_definitions(test_x11 PRIVATE DAK_HAVE_XRANDR=1)
+endif()

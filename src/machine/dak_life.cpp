@@ -8,6 +8,7 @@
 #include "machine/moneytext.h"
 #include "machine/settlement.h"
 #include "gamble/gamble.h"
+#include "platform/desktopwindows.h"
 #include "platform/displaysettings.h"
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
@@ -52,7 +53,7 @@ void dak::Form_Load()
     }
 
     loaded_ = true;
-    move(0, 0);
+    placeFrame(*this, QPoint(0, 0));
     show();
     soundClips.load(program.clickSound);
     program.currentSlot = QStringLiteral("1");
@@ -240,7 +241,7 @@ void dak::mnuplayer_Click()
         options_->Form_Load();
     }
     if (options_)
-        options_->move(0, 0);
+        placeFrame(*options_, QPoint(0, 0));
 }
 
 frmdakoptions* dak::optionsWindow() const

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "platform/desktopwindows.h"
+
 QString QtMessageBoxes::displayText(const QString& text)
 {
     QString t = text;
@@ -19,6 +21,7 @@ MessageBoxes::Answer QtMessageBoxes::show(QWidget* parent, const QString& text, 
     box.setText(displayText(text));
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(title);
+    keepTitleEmpty(box);
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;

@@ -8,6 +8,7 @@
 #include "art/pictures.h"
 #include "machine/dak.h"
 #include "platform/controls.h"
+#include "platform/desktopwindows.h"
 #include "platform/fonts.h"
 #include "platform/pacer.h"
 #include "platform/twips.h"
@@ -100,14 +101,13 @@ void aboutdak::Form_Load()
 
 void aboutdak::setHeightTwips(int twips)
 {
-    const int frame = frameGeometry().height() - geometry().height();
-    setFixedHeight(qMax(px(twips) - frame, kLeastClientHeight));
+    setFrameHeight(*this, px(twips), kLeastClientHeight);
 }
 
 void aboutdak::centreform(QWidget& frm)
 {
     if ((main_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0)
-        frm.move(0, 0);
+        placeFrame(frm, QPoint(0, 0));
 }
 
 void aboutdak::cmdOK_Click()
@@ -118,7 +118,7 @@ void aboutdak::cmdOK_Click()
 
 void aboutdak::cmdquovel_Click()
 {
-    ExecuteLink(main_.platform, homePageAddress());
+    ExecuteLink(main_.platform, homePageAddress(), this);
 }
 
 void aboutdak::Form_QueryUnload()

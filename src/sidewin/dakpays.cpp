@@ -7,6 +7,7 @@
 #include "art/pictures.h"
 #include "machine/dak.h"
 #include "platform/controls.h"
+#include "platform/desktopwindows.h"
 #include "platform/fonts.h"
 #include "platform/pacer.h"
 #include "platform/twips.h"
@@ -22,6 +23,8 @@ dakpays::dakpays(dak& main) : main_(main)
     setPalette(pal);
     setAutoFillBackground(true);
     resize(449, 340);  // 6735 x 5100 twips
+    // Kept in front of the machine, which takes no input while this is open.
+    setOwner(*this, main);
 
     btnunloadpays = new SSCommand(this);
     btnunloadpays->setGeometry(twipsRect(5160, 180, 1455, 375));
@@ -44,7 +47,7 @@ void dakpays::paintEvent(QPaintEvent*)
 void dakpays::CenterForm(QWidget& frm)
 {
     if ((frm.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0)
-        frm.move(0, 0);
+        placeFrame(frm, QPoint(0, 0));
 }
 
 void dakpays::btnunloadpays_Click()

@@ -3,20 +3,18 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QWindow>
 
 #include "machine/dak.h"
 #include "machine/savenotice.h"
+#include "platform/desktopwindows.h"
 #include "platform/pacer.h"
 #include "platform/settingsstore.h"
 #include "sidewin/frmdakoptions.h"
 
 void frmdakoptions::Form_Load()
 {
-    // Kept above the machine by the window manager.
-    winId();
-    if (mainWindow.windowHandle() && windowHandle())
-        windowHandle()->setTransientParent(mainWindow.windowHandle());
+    // Kept in front of the machine, which takes no input while this is open.
+    setOwner(*this, mainWindow);
     show();
     activateWindow();
 

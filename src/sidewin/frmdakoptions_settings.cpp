@@ -1,5 +1,6 @@
 // The setting options: payout, reel speed, win counter and screen size.
 #include "machine/dak.h"
+#include "platform/desktopwindows.h"
 #include "platform/displaysettings.h"
 #include "sidewin/frmdakoptions.h"
 
@@ -44,7 +45,7 @@ void frmdakoptions::SSOption2_Click()
 void frmdakoptions::changeScreenSize(int width, int height)
 {
     platform.display.changeRes(width, height);
-    mainWindow.move(0, 0);
+    placeFrame(mainWindow, QPoint(0, 0));
     unload();
 }
 

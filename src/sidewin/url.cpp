@@ -21,13 +21,13 @@ void setDefaultPointer()
 
 } // namespace
 
-void ExecuteLink(Platform& platform, const QString& address)
+void ExecuteLink(Platform& platform, const QString& address, QWidget* owner)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int error = platform.shell.open(address);
     if (error != 0) {
         setDefaultPointer();
-        platform.messages.show(nullptr,
+        platform.messages.show(owner,
                                QStringLiteral("error Opening Link to ") + address
                                    + QStringLiteral("\r\n\r\n") + QString::number(error),
                                QStringLiteral("ExecuteLink"), MessageBoxes::Icon::None,

@@ -2,11 +2,13 @@
 #include <QString>
 
 struct Platform;
+class QWidget;
 
 // Opens an address with the desktop's handler for it, showing the busy
 // pointer meanwhile; a failure is told in a message box with its error
-// number. The pointer ends as the default one in every case.
-void ExecuteLink(Platform& platform, const QString& address);
+// number, owned by the window owner. The pointer ends as the default one in
+// every case.
+void ExecuteLink(Platform& platform, const QString& address, QWidget* owner);
 
 // The makers' page: the address configured when the program was built, or
 // else the game's README as a local file, the installed copy when there is

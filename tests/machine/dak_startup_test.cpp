@@ -81,6 +81,7 @@ TEST(MachineStartup, LargeFontsShowTheBoxAndNothingElse)
     ASSERT_EQ(m.tp.messages.shown.size(), 1);
     const auto& box = m.tp.messages.shown.front();
     EXPECT_EQ(box.title, QString(15, QLatin1Char(' ')) + QStringLiteral("LARGE FONTS BEING USED !!!"));
+    EXPECT_EQ(box.owner, nullptr) << "no window shows yet";
     const QStringList lines = {
         QStringLiteral("You are still using Large Fonts!!,This Game Will Not Run Correctly."),
         QStringLiteral("There is no facility in this software to change them."),

@@ -54,6 +54,7 @@ TEST_F(FailingSave, PlayGoesOnAfterOneBox)
     EXPECT_EQ(box.title, QStringLiteral("Rozoz_Dak"));
     EXPECT_EQ(box.icon, MessageBoxes::Icon::Critical);
     EXPECT_EQ(box.buttons, MessageBoxes::Buttons::Ok);
+    EXPECT_EQ(box.owner, &w());
     EXPECT_TRUE(err.text().isEmpty());
     EXPECT_FALSE(w().ended());
     EXPECT_TRUE(w().isVisible());
@@ -255,6 +256,7 @@ TEST_F(FailingSave, TheOptionsWindowsSavesAreToldToo)
     ASSERT_NE(w().optionsWindow(), nullptr);
     ASSERT_EQ(m.tp.messages.shown.size(), 1);
     EXPECT_EQ(m.tp.messages.shown[0].text, saveFailureText(failure(), SaveNotice::Playing));
+    EXPECT_EQ(m.tp.messages.shown[0].owner, w().optionsWindow());
     w().optionsWindow()->close();
     EXPECT_EQ(m.tp.messages.shown.size(), 1);
     EXPECT_TRUE(err.text().contains(line()));

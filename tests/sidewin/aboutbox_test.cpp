@@ -267,6 +267,7 @@ TEST_F(AboutBox, LinkOpensThePageAndTellsAFailure)
             EXPECT_EQ(shown.title, QStringLiteral("ExecuteLink"));
             EXPECT_EQ(shown.icon, MessageBoxes::Icon::None);
             EXPECT_EQ(shown.buttons, MessageBoxes::Buttons::Ok);
+            EXPECT_EQ(shown.owner, &box());
             EXPECT_TRUE(defaultPointerWhileShown);
         } else {
             EXPECT_TRUE(m.tp.messages.shown.isEmpty());

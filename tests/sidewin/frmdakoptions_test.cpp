@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "machine/reelanimation.h"
@@ -297,6 +298,10 @@ TEST_F(Options, OpeningSavesTheCurrentSlotFirstThenSelectsIt)
     EXPECT_TRUE(o->isVisible());
     EXPECT_EQ(o->pos(), QPoint(0, 0));
     EXPECT_FALSE(o->isModal());
+    // Owned by the machine as a dialog, so the desktop keeps it in front.
+    EXPECT_EQ(o->windowType(), Qt::Dialog);
+    ASSERT_NE(o->windowHandle(), nullptr);
+    EXPECT_EQ(o->windowHandle()->transientParent(), w().windowHandle());
     EXPECT_FALSE(w().available());
     EXPECT_FALSE(w().doublebutton->isEnabled());
     EXPECT_EQ(o->Btndeletedetails->caption(), QStringLiteral("Delete Currentplayer  (Cleo) Details"));
@@ -696,6 +701,7 @@ TEST_F(Options, EmptyOrTooLongNamesAreRefused)
         const auto& box = m.tp.messages.shown.front();
         EXPECT_EQ(box.text, QString::fromLatin1(c.message));
         EXPECT_EQ(box.title, QString());
+        EXPECT_EQ(box.owner, o.data());
         EXPECT_EQ(box.icon, MessageBoxes::Icon::Information);
         EXPECT_EQ(box.buttons, MessageBoxes::Buttons::Ok);
         EXPECT_EQ(o->player1->text(), QString());
@@ -732,6 +738,7 @@ TEST_F(Options, DeleteYesZeroesStatisticsAndCreditButKeepsNameAndSettings)
     EXPECT_EQ(box.icon, MessageBoxes::Icon::Critical);
     EXPECT_EQ(box.buttons, MessageBoxes::Buttons::YesNo);
     EXPECT_EQ(box.defaultButton, Answer::No);
+    EXPECT_EQ(box.owner, o.data());
     EXPECT_EQ(textsAtClose, (QStringList{QStringLiteral("Games Played            0"),
                                          QStringLiteral("Total Wagered           0"),
                                          QStringLiteral("Total Won                   0"),

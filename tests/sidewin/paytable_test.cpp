@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -35,6 +36,10 @@ TEST_F(PayTable, MenuOpensItAtTheTopLeftWithTheMainWindowUnavailable)
     EXPECT_EQ(p.frameGeometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(p.size(), QSize(449, 340));  // 6735 x 5100 twips
     EXPECT_FALSE(p.windowIcon().isNull());
+    // Owned by the machine as a dialog, so the desktop keeps it in front.
+    EXPECT_EQ(p.windowType(), Qt::Dialog);
+    ASSERT_NE(p.windowHandle(), nullptr);
+    EXPECT_EQ(p.windowHandle()->transientParent(), w().windowHandle());
     // A sizable window with minimise and maximise buttons.
     EXPECT_NE(p.minimumSize(), p.maximumSize());
     EXPECT_TRUE(p.windowFlags() & Qt::WindowMinimizeButtonHint);

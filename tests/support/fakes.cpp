@@ -47,10 +47,10 @@ void VirtualPacer::pumpEvents()
         onDoEvents();
 }
 
-MessageBoxes::Answer RecordingMessages::show(QWidget*, const QString& text, const QString& title,
+MessageBoxes::Answer RecordingMessages::show(QWidget* parent, const QString& text, const QString& title,
                                              Icon icon, Buttons buttons, Answer defaultButton)
 {
-    shown.append({text, title, icon, buttons, defaultButton});
+    shown.append({text, title, icon, buttons, defaultButton, parent});
     if (whileShown)
         whileShown();
     return answer;

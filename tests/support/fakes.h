@@ -102,6 +102,7 @@ public:
         Icon icon;
         Buttons buttons;
         Answer defaultButton;
+        const QWidget* owner;  // the window the box belongs to
     };
     QList<Shown> shown;
     Answer answer = Answer::Ok;
