@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 
 #include "machine/dak.h"
-#include "machine/moneytext.h"
 #include "machine/settlement.h"
 #include "gamble/gamble.h"
 #include "platform/desktopwindows.h"
@@ -73,17 +72,6 @@ void dak::Form_Load()
     state.linesPlayed = 20;
     playClip(110);
     play[1]->setFocus();
-}
-
-void dak::setTitleFor(const QString& playerName)
-{
-    setWindowTitle(QStringLiteral("Current Player       ") + playerName);
-}
-
-void dak::showCredit()
-{
-    PANELBANK->setCaption(QString::number(program.player.bankCredit));
-    Lblcredit->setCaption(dollars(program.player.bankCredit));
 }
 
 bool dak::savePlayer(SaveNotice notice)

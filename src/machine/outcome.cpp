@@ -3,14 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-int betButtonOf(int betPerLine)
-{
-    for (int i = 1; i <= 6; ++i)
-        if (kBetOfButton[static_cast<size_t>(i)] == betPerLine)
-            return i;
-    return 0;
-}
-
 void clearOutcome(MachineState& s)
 {
     for (int reel = 1; reel <= kReels; ++reel) {
