@@ -7,6 +7,7 @@
 #include "machine/dak.h"
 #include "machine/moneytext.h"
 #include "platform/controls.h"
+#include "platform/fonts.h"
 #include "platform/pacer.h"
 #include "platform/randomsource.h"
 #include "platform/timerenable.h"
@@ -17,14 +18,6 @@ using gamble::BetRule;
 
 namespace {
 
-QFont comic(double points)
-{
-    QFont f(QStringLiteral("Comic Sans MS"));
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
-}
-
 const QString kAtRisk = QStringLiteral("At Risk  ");
 const QString kColourWin = QStringLiteral("Black/Red Win = ");
 const QString kSuitWin = QStringLiteral("Suit Win = ");
@@ -34,8 +27,7 @@ const QString kSuitWin = QStringLiteral("Suit Win = ");
 Gamble::Gamble(dak& window) : w(window)
 {
     buildPanel();
-    QObject::connect(w.doublebutton, &SSCommand::Click, &w,
-                     [this] { runHandler([this] { doublebutton_Click(); }); });
+    onEvent(w.doublebutton, &SSCommand::Click, &w, [this] { doublebutton_Click(); });
 }
 
 int Gamble::bannerTop(int frame)
@@ -65,7 +57,7 @@ void Gamble::buildPanel()
         return img;
     };
 
-    Lblpasthistory = label(600, 4440, 2535, 300, Qt::AlignHCenter, comic(9.75), QColor(255, 0, 0));
+    Lblpasthistory = label(600, 4440, 2535, 300, Qt::AlignHCenter, vbFont("Comic Sans MS", 9.75, true), QColor(255, 0, 0));
     Lblpasthistory->setCaption(QStringLiteral("past history"));
     gamblewin = image(700, 4740, 2250, 450);
     gamblewin->setPixmap(w.pictures.gambleBanner(true));
@@ -79,20 +71,20 @@ void Gamble::buildPanel()
     piccardholder = image(1080, 1080, 1560, 2355);
     piccardholder->setScaledContents(true);
     piccardholder->setPixmap(w.imagelistcards.picture(gamble::kJokerCard));
-    risklab = label(540, 120, 2895, 450, Qt::AlignHCenter, comic(18), QColor(0, 0, 255));
+    risklab = label(540, 120, 2895, 450, Qt::AlignHCenter, vbFont("Comic Sans MS", 18, true), QColor(0, 0, 255));
 
     const auto button = [panel](int left, int top, int width, int height) {
         auto* b = new SSCommand(panel);
         b->setGeometry(twipsRect(left, top, width, height));
         return b;
     };
-    static constexpr std::array<std::pair<int, int>, 5> suitPlaces = {
-        {{0, 0}, {240, 1080}, {2680, 1080}, {240, 2640}, {2680, 2640}}};
+    static constexpr OneBased<std::pair<int, int>, gamble::kSuits> suitPlaces = {
+        {{{0, 0}, {240, 1080}, {2680, 1080}, {240, 2640}, {2680, 2640}}}};
     for (int k = 1; k <= gamble::kSuits; ++k) {
-        const auto [left, top] = suitPlaces[static_cast<size_t>(k)];
+        const auto [left, top] = suitPlaces[k];
         SSCommand* b = button(left, top, 810, 810);
-        suitbet[static_cast<size_t>(k)] = b;
-        QObject::connect(b, &SSCommand::Click, &w, [this, k] { runHandler([this, k] { suitbet_Click(k); }); });
+        suitbet[k] = b;
+        onEvent(b, &SSCommand::Click, &w, [this, k] { suitbet_Click(k); });
     }
     const auto face = [this](SSCommand* b, Face f) {
         b->setPicture(w.pictures.face(f, true));
@@ -104,9 +96,9 @@ void Gamble::buildPanel()
     face(cancelbet, Face::GambleTakeWin);
     betblack = button(2680, 3480, 1020, 450);
     face(betblack, Face::Black);
-    QObject::connect(betred, &SSCommand::Click, &w, [this] { runHandler([this] { betred_Click(); }); });
-    QObject::connect(betblack, &SSCommand::Click, &w, [this] { runHandler([this] { betblack_Click(); }); });
-    QObject::connect(cancelbet, &SSCommand::Click, &w, [this] { runHandler([this] { cancelbet_Click(); }); });
+    onEvent(betred, &SSCommand::Click, &w, [this] { betred_Click(); });
+    onEvent(betblack, &SSCommand::Click, &w, [this] { betblack_Click(); });
+    onEvent(cancelbet, &SSCommand::Click, &w, [this] { cancelbet_Click(); });
 
     // The strip only shows cards: never enabled, and its tiles are not
     // greyed for it.
@@ -114,7 +106,7 @@ void Gamble::buildPanel()
         SSCommand* b = button(gamble::kHistoryLefts[static_cast<size_t>(k - 1)], gamble::kHistoryTop, 495, 495);
         b->setEnabled(false);
         b->setVisible(false);
-        historypic[static_cast<size_t>(k)] = b;
+        historypic[k] = b;
     }
 }
 
@@ -132,10 +124,10 @@ void Gamble::doublebutton_Click()
     for (int k = 1; k <= gamble::kSuits; ++k) {
         const QPixmap tile = w.imagelistcards.picture(gamble::tilePicture(k));
         if (!tile.isNull())
-            suitbet[static_cast<size_t>(k)]->setPicture(tile);
+            suitbet[k]->setPicture(tile);
     }
     for (int cell = 1; cell <= kCells; ++cell)
-        w.flasher[static_cast<size_t>(cell)]->setVisible(false);
+        w.flasher[cell]->setVisible(false);
     setTimerEnabled(w.Timer1, false);
     setTimerEnabled(w.Timer2, false);
     setTimerEnabled(w.Timer4, false);
@@ -146,14 +138,14 @@ void Gamble::doublebutton_Click()
     betblack->setEnabled(true);
     cancelbet->setEnabled(true);
     for (int k = 1; k <= gamble::kSuits; ++k)
-        suitbet[static_cast<size_t>(k)]->setEnabled(true);
+        suitbet[k]->setEnabled(true);
     w.pandouble->setVisible(true);
     gamblewin->setVisible(false);
     gamblelose->setVisible(false);
     for (int i = 1; i <= 5; ++i)
-        w.payline[static_cast<size_t>(i)]->setEnabled(false);
+        w.payline[i]->setEnabled(false);
     for (int i = 1; i <= 6; ++i)
-        w.play[static_cast<size_t>(i)]->setEnabled(false);
+        w.play[i]->setEnabled(false);
 
     // The stake leaves the credit here and is shown out of it below; a stake
     // the credit could not give is not staked.
@@ -212,10 +204,10 @@ void Gamble::bet(Bet choice)
     const gamble::HistoryStep step = gamble::historyStep(s.historyCount);
     if (step.rotates) {
         for (size_t place = 0; place < step.order.size(); ++place)
-            historypic[static_cast<size_t>(step.order[place])]->setGeometry(
+            historypic[step.order[place]]->setGeometry(
                 twipsRect(gamble::kHistoryLefts[place], gamble::kHistoryTop, 495, 495));
     }
-    SSCommand* newest = historypic[static_cast<size_t>(step.showsTile)];
+    SSCommand* newest = historypic[step.showsTile];
     if (!tile.isNull()) {
         newest->setPicture(tile);
         newest->setDisabledPicture(tile);
@@ -346,7 +338,7 @@ void Gamble::offerBets()
     betred->setEnabled(colour);
     betblack->setEnabled(colour);
     for (int k = 1; k <= gamble::kSuits; ++k)
-        suitbet[static_cast<size_t>(k)]->setEnabled(suit);
+        suitbet[k]->setEnabled(suit);
     cancelbet->setEnabled(gamble::canPay(credit, stake, 1));
 }
 
@@ -377,9 +369,9 @@ void Gamble::slideBanner(QLabel* banner)
 void Gamble::unlockMachine()
 {
     for (int i = 1; i <= 5; ++i)
-        w.payline[static_cast<size_t>(i)]->setEnabled(true);
+        w.payline[i]->setEnabled(true);
     for (int i = 1; i <= 6; ++i)
-        w.play[static_cast<size_t>(i)]->setEnabled(true);
+        w.play[i]->setEnabled(true);
     w.COINSIN->setEnabled(true);
     // The unlocked buttons show at once.
     w.repaint();

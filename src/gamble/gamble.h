@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "gamble/gamblerules.h"
+#include "machine/onebased.h"
 
 class dak;
 class SSCommand;
@@ -22,9 +23,9 @@ public:
     VbLabel *risklab = nullptr, *lblsuit = nullptr, *lblblackred = nullptr,
             *Lblpasthistory = nullptr;
     QLabel* piccardholder = nullptr;
-    std::array<SSCommand*, 5> suitbet{};
+    OneBased<SSCommand*, gamble::kSuits> suitbet{};
     SSCommand *betred = nullptr, *cancelbet = nullptr, *betblack = nullptr;
-    std::array<SSCommand*, 6> historypic{};
+    OneBased<SSCommand*, gamble::kHistoryCards> historypic{};
     QLabel *gamblewin = nullptr, *gamblelose = nullptr;
 
     void doublebutton_Click();

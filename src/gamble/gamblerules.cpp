@@ -34,14 +34,14 @@ int factorOf(Bet bet)
 
 std::int16_t nextHistoryCount(std::int16_t count)
 {
-    checkedAdd(count, 1);
+    addOrSkip(count, 1);
     return count > 10 ? std::int16_t{6} : count;
 }
 
 HistoryStep historyStep(std::int16_t count)
 {
     // Buttons placed at Left 360, 960, 1560, 2160, 2760 after cards 6..10.
-    static constexpr std::array<std::array<int, 5>, 5> kRotations = {{
+    static constexpr std::array<std::array<int, kHistoryCards>, kHistoryCards> kRotations = {{
         {2, 3, 4, 5, 1},
         {3, 4, 5, 1, 2},
         {4, 5, 1, 2, 3},
@@ -79,7 +79,7 @@ bool creditHasRoom(std::int32_t bankCredit, std::int64_t coins, std::int64_t sta
 std::int32_t stakeAfterHit(std::int32_t atRisk, int factor)
 {
     std::int32_t out = atRisk;
-    checkedMul(atRisk, factor, out);
+    multiplyOrSkip(atRisk, factor, out);
     return out;
 }
 
@@ -92,7 +92,7 @@ bool bookCollect(PlayerRecord& p, std::int32_t atRisk, std::int32_t stakeAtOpeni
 {
     if (!checkedAdd(p.bankCredit, atRisk))
         return false;
-    checkedAdd(p.totalWon, std::int64_t{atRisk} - stakeAtOpening);
+    addOrSkip(p.totalWon, std::int64_t{atRisk} - stakeAtOpening);
     return true;
 }
 

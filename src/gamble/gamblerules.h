@@ -14,6 +14,8 @@ namespace gamble {
 enum Suit : int { Hearts = 1, Clubs = 2, Diamonds = 3, Spades = 4 };
 inline constexpr int kSuits = 4;
 inline constexpr int kJokerCard = 5;
+// The history strip shows the last five cards drawn.
+inline constexpr int kHistoryCards = 5;
 
 constexpr bool isRed(int suit) { return suit == Hearts || suit == Diamonds; }
 constexpr int acePicture(int suit) { return suit; }
@@ -53,12 +55,12 @@ std::int16_t nextHistoryCount(std::int16_t count);
 // the rightmost one takes the new tile.
 struct HistoryStep {
     bool rotates;
-    std::array<int, 5> order;  // button at each place, left to right; rotations only
+    std::array<int, kHistoryCards> order;  // button at each place, left to right; rotations only
     int showsTile;             // the button that shows the new card
 };
 HistoryStep historyStep(std::int16_t count);
 // Lefts of the five places of the strip, twips (all at the same top).
-inline constexpr std::array<int, 5> kHistoryLefts = {360, 960, 1560, 2160, 2760};
+inline constexpr std::array<int, kHistoryCards> kHistoryLefts = {360, 960, 1560, 2160, 2760};
 inline constexpr int kHistoryTop = 3960;
 
 // The stake at the opening: the collected free-spin total when there is one,

@@ -12,6 +12,7 @@
 #include "machine/soundtable.h"
 #include "platform/controls.h"
 #include "platform/linecontrol.h"
+#include "winshow/linetable.h"
 
 class Pictures;
 class ReelWindow;
@@ -43,16 +44,16 @@ public:
     LineCanvas* client = nullptr;
     VbLabel *PANELBANK = nullptr, *LABWIN = nullptr, *LABLAST = nullptr;
     VbLabel *Lblcredit = nullptr, *lblwin = nullptr, *lbllast = nullptr, *spinsleft = nullptr;
-    std::array<ReelWindow*, kReels + 1> Picture{};
-    std::array<PictureBox*, kCells + 1> flasher{};
-    std::array<QLabel*, kLines + 1> l{};
-    std::array<SSCommand*, 7> play{};
-    std::array<SSCommand*, 6> payline{};
+    OneBased<ReelWindow*, kReels> Picture{};
+    OneBased<PictureBox*, kCells> flasher{};
+    OneBased<QLabel*, kLines> l{};
+    OneBased<SSCommand*, kBetButtons> play{};
+    OneBased<SSCommand*, kLineButtons> payline{};
     SSCommand *COINSIN = nullptr, *doublebutton = nullptr, *takewin = nullptr,
               *btnfastmoney = nullptr;
     SSPanel* pannomoney = nullptr;
     PictureBox* pandouble = nullptr;
-    std::array<LineControl, 7> Lineflash;
+    OneBased<LineControl, kLineSegments> Lineflash;
     QTimer *Timer1 = nullptr, *Timer2 = nullptr, *Timer4 = nullptr;
     QTimer* Timerwincounter = nullptr;
     QTimer* Timerrespin = nullptr;

@@ -9,7 +9,7 @@ void dak::Timerrespin_Timer()
     platform.pacer.doEvents();
     const int button = betButtonOf(state.betPerLine);
     if (button != 0)
-        play[static_cast<size_t>(button)]->setValue(true);
+        play[button]->setValue(true);
     keyPreview = false;
 }
 
@@ -23,12 +23,12 @@ void dak::takewin_Click()
     showCredit();
     spinsleft->setVisible(false);
     for (int i = 1; i <= 6; ++i) {
-        play[static_cast<size_t>(i)]->setEnabled(true);
-        play[static_cast<size_t>(i)]->setVisible(true);
+        play[i]->setEnabled(true);
+        play[i]->setVisible(true);
     }
     for (int i = 1; i <= 5; ++i) {
-        payline[static_cast<size_t>(i)]->setEnabled(true);
-        payline[static_cast<size_t>(i)]->setVisible(true);
+        payline[i]->setEnabled(true);
+        payline[i]->setVisible(true);
     }
     btnfastmoney->setVisible(true);
     COINSIN->setVisible(true);
@@ -38,5 +38,5 @@ void dak::takewin_Click()
     keyPreview = true;
     const int button = betButtonOf(state.betPerLine);
     if (button != 0)
-        play[static_cast<size_t>(button)]->setFocus();
+        play[button]->setFocus();
 }

@@ -20,7 +20,7 @@ void dak::play_Click(int index)
         state.freeSpinTotal = 0;
         state.winCounterValue = 0;
         if (index >= 1 && index <= 6)
-            state.betPerLine = kBetOfButton[static_cast<size_t>(index)];
+            state.betPerLine = kBetOfButton[index];
         if (std::int32_t{totalBet(state)} > program.player.bankCredit) {
             playClip(107);
             pannomoney->setVisible(true);
@@ -37,9 +37,9 @@ void dak::play_Click(int index)
 
     COINSIN->setEnabled(false);
     for (int i = 1; i <= 6; ++i)
-        play[static_cast<size_t>(i)]->setEnabled(false);
+        play[i]->setEnabled(false);
     for (int i = 1; i <= 5; ++i)
-        payline[static_cast<size_t>(i)]->setEnabled(false);
+        payline[i]->setEnabled(false);
     setTimerEnabled(Timer1, false);
     setTimerEnabled(Timer2, false);
     setTimerEnabled(Timer4, false);
@@ -61,9 +61,9 @@ void dak::play_Click(int index)
     state.keyLock = 0;
     platform.pacer.doEvents();
     for (int i = 1; i <= 6; ++i)
-        play[static_cast<size_t>(i)]->setEnabled(true);
+        play[i]->setEnabled(true);
     for (int i = 1; i <= 5; ++i)
-        payline[static_cast<size_t>(i)]->setEnabled(true);
+        payline[i]->setEnabled(true);
     COINSIN->setEnabled(true);
 }
 
@@ -71,28 +71,28 @@ void dak::payline_Click(int index)
 {
     playClick();
     if (index >= 1 && index <= 5)
-        state.linesPlayed = kLinesOfButton[static_cast<size_t>(index)];
+        state.linesPlayed = kLinesOfButton[index];
     // The three passes count in the blink phase, which they leave at 16, so
     // the win-line display's next tick is an off tick.
     for (state.flashPhase = 1; state.flashPhase <= kLines; ++state.flashPhase)
-        l[static_cast<size_t>(state.flashPhase)]->setPixmap(linepics.picture(state.flashPhase));
+        l[state.flashPhase]->setPixmap(linepics.picture(state.flashPhase));
     for (state.flashPhase = static_cast<std::int16_t>(state.linesPlayed + 1);
          state.flashPhase <= kLines; ++state.flashPhase)
-        l[static_cast<size_t>(state.flashPhase)]->setPixmap(
+        l[state.flashPhase]->setPixmap(
             linepics.picture(state.flashPhase + kLines));
     for (state.flashPhase = 1; state.flashPhase <= kCells; ++state.flashPhase)
-        flasher[static_cast<size_t>(state.flashPhase)]->setVisible(false);
+        flasher[state.flashPhase]->setVisible(false);
 }
 
 void dak::Form_KeyPress(std::int16_t& keyAscii)
 {
-    checkedAdd(state.keyLock, 1);  // saturates: keys stay ignored until a reset
+    addOrSkip(state.keyLock, 1);  // saturates: keys stay ignored until a reset
     if (state.keyLock > 1)
         return;
     if (keyAscii == 32) {
         const int button = betButtonOf(state.betPerLine);
         if (button != 0) {
-            play[static_cast<size_t>(button)]->setValue(true);
+            play[button]->setValue(true);
             state.keyLock = 0;
         }
         return;

@@ -65,10 +65,10 @@ void dak::buildMenus()
     mnuptble = bar->addAction(QStringLiteral("&Paytable"));
     mnuplayer = bar->addAction(QStringLiteral("Options"));
     mnuexit = bar->addAction(QStringLiteral("&exit"));
-    connect(mnuabout, &QAction::triggered, this, [this] { runHandler([this] { mnuabout_Click(); }); });
-    connect(mnuptble, &QAction::triggered, this, [this] { runHandler([this] { mnuptble_Click(); }); });
-    connect(mnuplayer, &QAction::triggered, this, [this] { runHandler([this] { mnuplayer_Click(); }); });
-    connect(mnuexit, &QAction::triggered, this, [this] { runHandler([this] { mnuexit_Click(); }); });
+    onEvent(mnuabout, &QAction::triggered, this, [this] { mnuabout_Click(); });
+    onEvent(mnuptble, &QAction::triggered, this, [this] { mnuptble_Click(); });
+    onEvent(mnuplayer, &QAction::triggered, this, [this] { mnuplayer_Click(); });
+    onEvent(mnuexit, &QAction::triggered, this, [this] { mnuexit_Click(); });
 }
 
 void dak::buildScreen()
@@ -121,7 +121,7 @@ void dak::buildScreen()
             auto* badge = new QLabel(client);
             badge->setGeometry(twipsRect(left, badgeTops[i], 450, 450));
             badge->setPixmap(linepics.picture(line));
-            l[static_cast<size_t>(line)] = badge;
+            l[line] = badge;
         }
     }
 
@@ -144,26 +144,26 @@ void dak::buildScreen()
     takewin = button({6840, 5760, 2700, 600, Face::TakeWin});
     takewin->setVisible(false);
     takewin->setEnabled(false);
-    connect(takewin, &SSCommand::Click, this, [this] { runHandler([this] { takewin_Click(); }); });
+    onEvent(takewin, &SSCommand::Click, this, [this] { takewin_Click(); });
 
     // Reel windows with their strips and cell overlays.
-    static constexpr std::array<int, kReels + 1> reelLefts = {0, 800, 2440, 4090, 5750, 7390};
+    static constexpr OneBased<int, kReels> reelLefts = {0, 800, 2440, 4090, 5750, 7390};
     for (int r = 1; r <= kReels; ++r) {
         auto* reel = new ReelWindow(client);
-        reel->setGeometry(twipsRect(reelLefts[static_cast<size_t>(r)], 790, 1500, 4500));
+        reel->setGeometry(twipsRect(reelLefts[r], 790, 1500, 4500));
         reel->setBackColor(r == 1 ? QColor(255, 128, 0) : QColor(255, 0, 0));
         std::vector<QPixmap> cells;
         for (int k = 0; k < kStripPictureCells; ++k)
             cells.push_back(pictures.symbol(stripPictureCell(r, k)));
         reel->setStrip(std::move(cells));
         reel->moveStrip(r == 1 ? 0 : -45);
-        Picture[static_cast<size_t>(r)] = reel;
+        Picture[r] = reel;
         for (Row row : {Row::Top, Row::Middle, Row::Bottom}) {
             auto* overlay = new PictureBox(reel);
             overlay->setGeometry(twipsRect(0, kCellTwips * static_cast<int>(row), 1500, 1500));
             overlay->setBackColor(kSystemWindow);
             overlay->setVisible(false);
-            flasher[static_cast<size_t>(cellNumber(r, row))] = overlay;
+            flasher[cellNumber(r, row)] = overlay;
         }
     }
 
@@ -188,25 +188,22 @@ void dak::buildScreen()
                                                      Face::Bet5, Face::Bet10, Face::Bet20};
     for (int i = 1; i <= 5; ++i) {
         const auto k = static_cast<size_t>(i - 1);
-        payline[static_cast<size_t>(i)] = button({rowLefts[k], 5490, rowWidths[k], 600, lineFaces[k]});
-        connect(payline[static_cast<size_t>(i)], &SSCommand::Click, this,
-                [this, i] { runHandler([this, i] { payline_Click(i); }); });
+        payline[i] = button({rowLefts[k], 5490, rowWidths[k], 600, lineFaces[k]});
+        onEvent(payline[i], &SSCommand::Click, this, [this, i] { payline_Click(i); });
     }
     COINSIN = button({6735, 5490, 1350, 600, Face::Coins});
-    connect(COINSIN, &SSCommand::Click, this, [this] { runHandler([this] { COINSIN_Click(); }); });
+    onEvent(COINSIN, &SSCommand::Click, this, [this] { COINSIN_Click(); });
     for (int i = 1; i <= 6; ++i) {
         const auto k = static_cast<size_t>(i - 1);
         const int width = i == 5 ? 1310 : rowWidths[k];
-        play[static_cast<size_t>(i)] = button({rowLefts[k], 6090, width, 600, betFaces[k]});
-        connect(play[static_cast<size_t>(i)], &SSCommand::Click, this,
-                [this, i] { runHandler([this, i] { play_Click(i); }); });
+        play[i] = button({rowLefts[k], 6090, width, 600, betFaces[k]});
+        onEvent(play[i], &SSCommand::Click, this, [this, i] { play_Click(i); });
     }
     doublebutton = button({8100, 5490, 1400, 1200, Face::DoubleUp});
     doublebutton->setEnabled(false);
 
     btnfastmoney = button({6720, 300, 1935, 315, Face::FastMoney});
-    connect(btnfastmoney, &SSCommand::Click, this,
-            [this] { runHandler([this] { btnfastmoney_Click(); }); });
+    onEvent(btnfastmoney, &SSCommand::Click, this, [this] { btnfastmoney_Click(); });
 
     winLines = std::make_unique<WinLineDisplay>(*this);
     animations = std::make_unique<SymbolAnimations>(*this);
@@ -223,11 +220,10 @@ void dak::buildTimers()
     Timerwincounter->setObjectName(QStringLiteral("Timerwincounter"));
     Timerwincounter->setTimerType(Qt::PreciseTimer);
     Timerwincounter->setInterval(1);
-    connect(Timerwincounter, &QTimer::timeout, this,
-            [this] { runHandler([this] { Timerwincounter_Timer(); }); });
+    onEvent(Timerwincounter, &QTimer::timeout, this, [this] { Timerwincounter_Timer(); });
 
     Timerrespin = new QTimer(this);
     Timerrespin->setObjectName(QStringLiteral("Timerrespin"));
     Timerrespin->setInterval(2000);
-    connect(Timerrespin, &QTimer::timeout, this, [this] { runHandler([this] { Timerrespin_Timer(); }); });
+    onEvent(Timerrespin, &QTimer::timeout, this, [this] { Timerrespin_Timer(); });
 }

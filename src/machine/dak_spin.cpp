@@ -23,13 +23,13 @@ void dak::SpinReel1()
     // Counts in the blink phase, which it leaves at 21: the win-line
     // display's next tick folds that to an off tick.
     for (state.flashPhase = 1; state.flashPhase <= kLines; ++state.flashPhase)
-        l[static_cast<size_t>(state.flashPhase)]->setVisible(true);
+        l[state.flashPhase]->setVisible(true);
     for (int k = 1; k <= 6; ++k)
-        Lineflash[static_cast<size_t>(k)].setVisible(false);
+        Lineflash[k].setVisible(false);
     platform.pacer.doEvents();
     for (int cell = 1; cell <= kCells; ++cell) {
-        flasher[static_cast<size_t>(cell)]->setVisible(false);
-        flasher[static_cast<size_t>(cell)]->setPicture(ImageList1.picture(17));
+        flasher[cell]->setVisible(false);
+        flasher[cell]->setPicture(ImageList1.picture(17));
     }
     platform.pacer.doEvents();
     platform.pacer.doEvents();
@@ -87,9 +87,9 @@ void dak::SettleSpin()
     animateReels();
 
     for (int line = 1; line <= kLines; ++line) {
-        if (state.wildOnLine[static_cast<size_t>(line)] > 0)
+        if (state.wildOnLine[line] > 0)
             setTimerEnabled(Timer4, true);
-        if (state.winLength[static_cast<size_t>(line)] >= 2)
+        if (state.winLength[line] >= 2)
             setTimerEnabled(Timer1, true);
     }
     if (state.scatterCount > 1)
@@ -100,9 +100,9 @@ void dak::SettleSpin()
     if (triggered) {
         keyPreview = false;
         for (int i = 1; i <= 6; ++i)
-            play[static_cast<size_t>(i)]->setVisible(false);
+            play[i]->setVisible(false);
         for (int i = 1; i <= 5; ++i)
-            payline[static_cast<size_t>(i)]->setVisible(false);
+            payline[i]->setVisible(false);
         btnfastmoney->setVisible(false);
         COINSIN->setVisible(false);
         doublebutton->setVisible(false);
@@ -160,7 +160,7 @@ void dak::animateReels()
     for (const AnimStep& step : reelAnimationPlan(in)) {
         switch (step.kind) {
         case AnimStep::Kind::Move:
-            Picture[static_cast<size_t>(step.reel)]->moveStrip(step.value);
+            Picture[step.reel]->moveStrip(step.value);
             break;
         case AnimStep::Kind::Sound:
             playClip(step.value);

@@ -11,7 +11,7 @@ void dak::Timerwincounter_Timer()
 {
     if (program.player.winRoll == 0)
         state.winCounterValue = state.lastWin;
-    checkedAdd(state.winCounterValue, state.winCounterStep);
+    addOrSkip(state.winCounterValue, state.winCounterStep);
     const bool freeSpins = state.freeSpinMode();
     if (freeSpins)
         Timerwincounter->setInterval(20);

@@ -2,8 +2,8 @@
 
 int betButtonOf(int betPerLine)
 {
-    for (int i = 1; i <= 6; ++i)
-        if (kBetOfButton[static_cast<size_t>(i)] == betPerLine)
+    for (int i = 1; i <= kBetButtons; ++i)
+        if (kBetOfButton[i] == betPerLine)
             return i;
     return 0;
 }

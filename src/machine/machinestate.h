@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "machine/onebased.h"
 #include "machine/reels.h"
 
 // The main window's record of the machine: play state, the outcome of the
@@ -23,18 +24,18 @@ struct MachineState {
     std::int16_t historyCount = 0;
 
     // Spin outcome.
-    std::array<std::int16_t, kReels + 1> reelStop{};
-    std::array<std::int32_t, kReels + 1> reelOffset{};
+    OneBased<std::int16_t, kReels> reelStop{};
+    OneBased<std::int32_t, kReels> reelOffset{};
     // lineTally[tallyIndex(symbol)][line]
-    std::array<std::array<std::int16_t, kLines + 1>, kPayingSymbols> lineTally{};
-    std::array<std::int16_t, kLines + 1> wildOnLine{};
-    std::array<std::int16_t, kReels + 1> wildCell{};
-    std::array<std::int16_t, kReels + 1> scatterCell{};
+    std::array<OneBased<std::int16_t, kLines>, kPayingSymbols> lineTally{};
+    OneBased<std::int16_t, kLines> wildOnLine{};
+    OneBased<std::int16_t, kReels> wildCell{};
+    OneBased<std::int16_t, kReels> scatterCell{};
     std::int16_t scatterCount = 0;
 
     // Line results of the last settlement.
-    std::array<std::int16_t, kLines + 1> lineWon{};
-    std::array<std::int16_t, kLines + 1> winLength{};
+    OneBased<std::int16_t, kLines> lineWon{};
+    OneBased<std::int16_t, kLines> winLength{};
 
     // Presentation counters.
     int scatterFrame = 0;
@@ -44,13 +45,16 @@ struct MachineState {
     bool freeSpinMode() const { return freeSpinsAwarded >= 1; }
     std::int16_t tally(Symbol paying, int line) const
     {
-        return lineTally[static_cast<size_t>(tallyIndex(paying))][static_cast<size_t>(line)];
+        return lineTally[static_cast<size_t>(tallyIndex(paying))][line];
     }
 };
 
+// The bet buttons play(1..6) and the line buttons payline(1..5).
+inline constexpr int kBetButtons = 6;
+inline constexpr int kLineButtons = 5;
 // The bet-button table: bet per line of play(1..6), and back.
-inline constexpr std::array<std::int16_t, 7> kBetOfButton = {0, 1, 2, 3, 5, 10, 20};
+inline constexpr OneBased<std::int16_t, kBetButtons> kBetOfButton = {0, 1, 2, 3, 5, 10, 20};
 // The line-button table: lines played of payline(1..5).
-inline constexpr std::array<std::int16_t, 6> kLinesOfButton = {0, 1, 5, 10, 15, 20};
+inline constexpr OneBased<std::int16_t, kLineButtons> kLinesOfButton = {0, 1, 5, 10, 15, 20};
 // The bet button of a bet per line, or 0 when no button carries it.
 int betButtonOf(int betPerLine);

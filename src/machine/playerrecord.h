@@ -20,6 +20,9 @@ struct PlayerRecord {
     bool operator==(const PlayerRecord&) const = default;
 };
 
+// The players the machine keeps, each in a slot 1..6 of the store.
+inline constexpr int kPlayerSlots = 6;
+
 inline const QString kStoreApp = QStringLiteral("dak");
 QString playerSection(int slot);
 

@@ -10,7 +10,7 @@
 std::int16_t totalBet(const MachineState& s)
 {
     std::int16_t bet = 0;
-    checkedMul<std::int16_t>(s.betPerLine, s.linesPlayed, bet);
+    multiplyOrSkip<std::int16_t>(s.betPerLine, s.linesPlayed, bet);
     return bet;
 }
 
@@ -28,7 +28,7 @@ void payOutcome(MachineState& s)
     std::int16_t scatterPay = 0;
     if (checkedMul<std::int16_t>(std::int64_t{s.betPerLine} * scatterMultiplier(s.scatterCount),
                                  s.linesPlayed, scatterPay))
-        checkedAdd(s.lastWin, scatterPay);
+        addOrSkip(s.lastWin, scatterPay);
 
     for (int line = 1; line <= s.linesPlayed && line <= kLines; ++line) {
         for (Symbol sym : kPayOrder) {
@@ -38,7 +38,7 @@ void payOutcome(MachineState& s)
                 continue;
             if (run < 5 && s.winLength[line] > run)
                 continue;
-            checkedAdd(s.lastWin, std::int64_t{s.betPerLine} * mult);
+            addOrSkip(s.lastWin, std::int64_t{s.betPerLine} * mult);
             s.lineWon[line] = static_cast<std::int16_t>(line);
             s.winLength[line] = static_cast<std::int16_t>(run);
         }
@@ -60,21 +60,21 @@ void unbookSpin(const MachineState& s, PlayerRecord& p, const Booking& booked)
 {
     const std::int16_t bet = totalBet(s);
     if (booked.wagered)
-        checkedSub(p.totalWagered, bet);
+        subtractOrSkip(p.totalWagered, bet);
     if (booked.won)
-        checkedSub(p.totalWon, s.lastWin);
+        subtractOrSkip(p.totalWon, s.lastWin);
     if (booked.credit)
-        checkedAdd(p.bankCredit, bet);
+        addOrSkip(p.bankCredit, bet);
     if (booked.game)
-        checkedSub(p.gamesPlayed, 1);
+        subtractOrSkip(p.gamesPlayed, 1);
 }
 
 void refundFreeSpin(const MachineState& s, PlayerRecord& p)
 {
     const std::int16_t bet = totalBet(s);
-    checkedSub(p.totalWagered, bet);
-    checkedSub(p.gamesPlayed, 1);
-    checkedAdd(p.bankCredit, bet);
+    subtractOrSkip(p.totalWagered, bet);
+    subtractOrSkip(p.gamesPlayed, 1);
+    addOrSkip(p.bankCredit, bet);
 }
 
 bool payoutRuleApplies(const PlayerRecord& p) { return p.totalWon != 0 && p.totalWagered != 0; }
@@ -132,18 +132,18 @@ bool awardFreeSpins(MachineState& s)
 {
     if (s.scatterCount < 3)
         return false;
-    checkedAdd(s.freeSpinsAwarded, kFreeSpinsPerTrigger);
+    addOrSkip(s.freeSpinsAwarded, kFreeSpinsPerTrigger);
     return true;
 }
 
 SpinEnd bookSpinEnd(MachineState& s, PlayerRecord& p)
 {
     if (s.freeSpinsPlayed >= s.freeSpinsAwarded) {
-        checkedAdd(p.bankCredit, s.lastWin);
+        addOrSkip(p.bankCredit, s.lastWin);
         return SpinEnd::Normal;
     }
-    checkedAdd(s.freeSpinsPlayed, 1);
-    checkedAdd(s.freeSpinTotal, s.lastWin);
+    addOrSkip(s.freeSpinsPlayed, 1);
+    addOrSkip(s.freeSpinTotal, s.lastWin);
     if (s.freeSpinsPlayed != s.freeSpinsAwarded) {
         refundFreeSpin(s, p);
         return SpinEnd::FreeSpinMore;
@@ -158,7 +158,7 @@ void collectFreeSpins(MachineState& s, PlayerRecord& p)
     s.freeSpinsAwarded = 0;
     s.winCounterValue = 0;
     s.winCounterStep = 0;
-    checkedAdd(p.bankCredit, s.freeSpinTotal);
+    addOrSkip(p.bankCredit, s.freeSpinTotal);
     s.pendingGambleWin = s.freeSpinTotal;
     s.freeSpinTotal = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QObject>
 
 class QEventLoop;
 
@@ -36,7 +37,6 @@ private:
     bool ending_ = false;
 };
 
-class QObject;
 
 namespace handler_detail {
 inline int depth = 0;
@@ -65,6 +65,15 @@ void runHandler(F&& f)
         handler_detail::endingSeen = false;
         handler_detail::releaseIdle();
     }
+}
+
+// Wires a control's event (a click, a menu command, a timer's tick) to its
+// handler, which runs as an event handler: onEvent(play[1], &SSCommand::Click,
+// this, [this] { play_Click(1); }).
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection onEvent(Sender* sender, Signal signal, QObject* context, Handler handler)
+{
+    return QObject::connect(sender, signal, context, [handler] { runHandler(handler); });
 }
 
 // After a handler ran inside another one (a press made in code): when the

@@ -63,7 +63,7 @@ aboutdak::aboutdak(dak& main) : main_(main)
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setGeometry(twipsRect(4080, 360, 1260, 345));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { runHandler([this] { cmdOK_Click(); }); });
+    onEvent(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
     Label2 = new QLabel(QStringLiteral("See More Zizoz At :-"), this);
     Label2->setGeometry(twipsRect(180, 960, 2175, 375));
@@ -82,8 +82,7 @@ aboutdak::aboutdak(dak& main) : main_(main)
     cmdquovel->setCaption(QStringLiteral("Quovel-Zizoz"));
     cmdquovel->setCaptionColor(QColor(255, 0, 0));
     cmdquovel->setFont(vbFont("Comic Sans MS", 12, false));
-    connect(cmdquovel, &SSCommand::Click, this,
-            [this] { runHandler([this] { cmdquovel_Click(); }); });
+    onEvent(cmdquovel, &SSCommand::Click, this, [this] { cmdquovel_Click(); });
 
     Form_Load();
 }

@@ -32,8 +32,7 @@ dakpays::dakpays(dak& main) : main_(main)
     btnunloadpays->setCaption(QStringLiteral("Close Paytable"));
     btnunloadpays->setCaptionColor(QColor(0, 0, 255));
     btnunloadpays->setFont(vbFont("Comic Sans MS", 9.75, true));
-    connect(btnunloadpays, &SSCommand::Click, this,
-            [this] { runHandler([this] { btnunloadpays_Click(); }); });
+    onEvent(btnunloadpays, &SSCommand::Click, this, [this] { btnunloadpays_Click(); });
 }
 
 void dakpays::paintEvent(QPaintEvent*)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "machine/onebased.h"
 #include "machine/program.h"
 #include "platform/controls.h"
 #include "sidewin/playertexts.h"
@@ -31,19 +32,19 @@ public:
     VbLabel* lblplayername = nullptr;
     QLineEdit* player1 = nullptr;
     VbLabel* lblcurrentplayer = nullptr;
-    std::array<SSOption*, 7> machine{};  // slots 1..6
+    OneBased<SSOption*, kPlayerSlots> machine{};
     VbLabel *lblgames = nullptr, *lblwager = nullptr, *lbltotalwon = nullptr,
             *lblwinlose = nullptr, *lblreturned = nullptr, *lblinvested = nullptr;
     SSCommand *Btndeletedetails = nullptr, *btnokplayer = nullptr;
     VbFrame* Framecounter = nullptr;
-    std::array<SSOption*, 3> wincounter{};  // 1 and 2
+    OneBased<SSOption*, 2> wincounter{};
     VbFrame* Framespeed = nullptr;
     std::array<SSOption*, 5> setspeed{};  // 0..4
     VbLabel *fastslow = nullptr, *speedlab = nullptr;
     VbFrame* Frame1 = nullptr;
     SSOption *SSOption1 = nullptr, *SSOption2 = nullptr;
     VbLabel* Label5 = nullptr;
-    std::array<SSFrame*, 2> payout{};  // a control array with index 1 only
+    OneBased<SSFrame*, 1> payout{};  // a control array with index 1 only
     std::array<SSOption*, 3> Amtpayout{};  // 0..2
 
     // Opening and closing.

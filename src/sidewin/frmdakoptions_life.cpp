@@ -26,10 +26,10 @@ void frmdakoptions::Form_Load()
     for (int n = 1; n <= 6; ++n) {
         const QString name = platform.settings.getSetting(kStoreApp, playerSection(n),
                                                           QStringLiteral("currentplayer"));
-        machine[static_cast<size_t>(n)]->setCaption(slotCaption(name));
+        machine[n]->setCaption(slotCaption(name));
     }
     if (const int slot = program.slot(); slot >= 1 && slot <= 6)
-        machine[static_cast<size_t>(slot)]->setValue(true);
+        machine[slot]->setValue(true);
     selectSettingsFromRecord();
     lblcurrentplayer->setCaption(
         nameLabel(program.player.currentPlayer, program.player.gamesPlayed, TextWriter::Opening));
@@ -44,7 +44,7 @@ void frmdakoptions::btnokplayer_Click()
     mainWindow.setAvailable(true);
     mainWindow.show();
     for (int cell = 1; cell <= kCells; ++cell)
-        mainWindow.flasher[static_cast<size_t>(cell)]->setVisible(false);
+        mainWindow.flasher[cell]->setVisible(false);
     if (program.player.reelSpeed == 0)
         program.player.reelSpeed = 1;
     unload();
@@ -55,7 +55,7 @@ void frmdakoptions::Form_QueryUnload()
     mainWindow.playClick();
     mainWindow.setAvailable(true);
     for (int cell = 1; cell <= kCells; ++cell)
-        mainWindow.flasher[static_cast<size_t>(cell)]->setVisible(false);
+        mainWindow.flasher[cell]->setVisible(false);
     mainWindow.doublebutton->setEnabled(false);
     if (program.player.reelSpeed == 0)
         program.player.reelSpeed = 1;

@@ -130,8 +130,8 @@ void frmdakoptions::buildScreen()
         auto* slot = option(Framemain, twipsRect(100, 1200 + 360 * (n - 1), 1500, 300),
                             vbFont("MS Sans Serif", 9.75, false), QStringLiteral(" "));
         slot->setCaptionColor(kRed);
-        connect(slot, &SSOption::Click, this, [this, n] { runHandler([this, n] { machine_Click(n); }); });
-        machine[static_cast<size_t>(n)] = slot;
+        onEvent(slot, &SSOption::Click, this, [this, n] { machine_Click(n); });
+        machine[n] = slot;
     }
 
     static constexpr std::array<int, kStatLines> statTops = {1200, 1560, 1920, 2280, 2640, 3000};
@@ -151,24 +151,23 @@ void frmdakoptions::buildScreen()
     lblinvested = stats[kInvestedLine];
 
     Btndeletedetails = captionButton(Framemain, twipsRect(180, 3420, 4335, 375), kBlue);
-    connect(Btndeletedetails, &SSCommand::Click, this,
-            [this] { runHandler([this] { Btndeletedetails_Click(); }); });
+    onEvent(Btndeletedetails, &SSCommand::Click, this, [this] { Btndeletedetails_Click(); });
     btnokplayer = captionButton(Framemain, twipsRect(960, 3840, 2895, 375), Qt::black,
                                 QStringLiteral("O.K. Close and save changes"));
-    connect(btnokplayer, &SSCommand::Click, this, [this] { runHandler([this] { btnokplayer_Click(); }); });
+    onEvent(btnokplayer, &SSCommand::Click, this, [this] { btnokplayer_Click(); });
 
     Framecounter = frame<VbFrame>(Framemain, twipsRect(4740, 240, 2055, 1695), "Win Counter");
     for (int i = 1; i <= 2; ++i) {
         SSOption* o = option(Framecounter, twipsRect(120, i == 1 ? 480 : 1080, 1500, 300), plainFont());
-        connect(o, &SSOption::Click, this, [this, i] { runHandler([this, i] { wincounter_Click(i); }); });
-        wincounter[static_cast<size_t>(i)] = o;
+        onEvent(o, &SSOption::Click, this, [this, i] { wincounter_Click(i); });
+        wincounter[i] = o;
     }
 
     Framespeed = frame<VbFrame>(Framemain, twipsRect(4740, 1920, 4335, 1575), "Reel Speed");
     for (int i = 0; i <= 4; ++i) {
         SSOption* o = option(Framespeed, twipsRect(120 + 600 * i, 360, 375, 300), plainFont(),
                              QString::number(i + 1));
-        connect(o, &SSOption::Click, this, [this, i] { runHandler([this, i] { setspeed_Click(i); }); });
+        onEvent(o, &SSOption::Click, this, [this, i] { setspeed_Click(i); });
         setspeed[static_cast<size_t>(i)] = o;
     }
     fastslow = label(Framespeed, twipsRect(120, 720, 2895, 255), comicFont(), Qt::black,
@@ -180,10 +179,10 @@ void frmdakoptions::buildScreen()
     Frame1 = frame<VbFrame>(Framemain, twipsRect(6880, 240, 2175, 1695), "Screen Size");
     SSOption1 = option(Frame1, twipsRect(120, 260, 1650, 300), comicFont(),
                        QStringLiteral("800 X 600 Small"));
-    connect(SSOption1, &SSOption::Click, this, [this] { runHandler([this] { SSOption1_Click(); }); });
+    onEvent(SSOption1, &SSOption::Click, this, [this] { SSOption1_Click(); });
     SSOption2 = option(Frame1, twipsRect(120, 480, 1650, 300), comicFont(),
                        QStringLiteral("640 X 480  Large"));
-    connect(SSOption2, &SSOption::Click, this, [this] { runHandler([this] { SSOption2_Click(); }); });
+    onEvent(SSOption2, &SSOption::Click, this, [this] { SSOption2_Click(); });
     Label5 = label(Frame1, twipsRect(120, 720, 1920, 780), vbFont("Comic Sans MS", 9, false), kNoteText,
                    QStringLiteral("Note:- Some machines  may not support this function."));
     Label5->setWordWrap(true);
@@ -199,7 +198,7 @@ void frmdakoptions::buildScreen()
         const auto k = static_cast<size_t>(i);
         SSOption* o = option(payout[1], twipsRect(payLefts[k], 360, payWidths[k], 300), plainFont(),
                              payCaptions[k]);
-        connect(o, &SSOption::Click, this, [this, i] { runHandler([this, i] { Amtpayout_Click(i); }); });
+        onEvent(o, &SSOption::Click, this, [this, i] { Amtpayout_Click(i); });
         Amtpayout[k] = o;
     }
 }
@@ -208,7 +207,7 @@ void frmdakoptions::buildTabOrder()
 {
     QList<QWidget*> order;
     for (int n = 1; n <= 6; ++n)
-        order << machine[static_cast<size_t>(n)];
+        order << machine[n];
     order << player1 << btnokplayer << wincounter[1] << wincounter[2];
     for (int i = 0; i <= 4; ++i)
         order << setspeed[static_cast<size_t>(i)];

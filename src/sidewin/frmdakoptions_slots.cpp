@@ -39,7 +39,7 @@ void frmdakoptions::machine_Click(int index)
     platform.pacer.doEvents();
     showMainTitleAndCredit();
     if (index >= 1 && index <= 6)
-        machine[static_cast<size_t>(index)]->setCaption(slotCaption(r.currentPlayer));
+        machine[index]->setCaption(slotCaption(r.currentPlayer));
     Btndeletedetails->setCaption(deleteCaption(r.currentPlayer));
     lblcurrentplayer->setCaption(nameLabel(r.currentPlayer, r.gamesPlayed, TextWriter::SlotSelection));
     for (int n = showStatistics(TextWriter::SlotSelection); n > 0; --n)
@@ -81,7 +81,7 @@ void frmdakoptions::player1_KeyPress(std::int16_t& keyAscii)
     lblcurrentplayer->setCaption(nameLabel(r.currentPlayer, r.gamesPlayed, TextWriter::NameEntry));
     showMainTitleAndCredit();
     if (const int slot = program.slot(); slot >= 1 && slot <= 6)
-        machine[static_cast<size_t>(slot)]->setCaption(slotCaption(r.currentPlayer));
+        machine[slot]->setCaption(slotCaption(r.currentPlayer));
     saveSlot();
     Btndeletedetails->setCaption(deleteCaption(r.currentPlayer));
 }
@@ -89,7 +89,7 @@ void frmdakoptions::player1_KeyPress(std::int16_t& keyAscii)
 void frmdakoptions::keepCurrentSlotSelected()
 {
     if (const int slot = program.slot(); slot >= 1 && slot <= 6)
-        machine[static_cast<size_t>(slot)]->setChecked(true);
+        machine[slot]->setChecked(true);
 }
 
 void frmdakoptions::Btndeletedetails_Click()

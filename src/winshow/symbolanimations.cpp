@@ -23,10 +23,10 @@ void SymbolAnimations::Timer2_Timer()
     if (++s.scatterFrame > 16)
         s.scatterFrame = 1;
     for (int r = 1; r <= kReels; ++r) {
-        const int c = s.scatterCell[static_cast<size_t>(r)];
+        const int c = s.scatterCell[r];
         if (!onReel(c, r))
             continue;
-        PictureBox* overlay = w.flasher[static_cast<size_t>(c)];
+        PictureBox* overlay = w.flasher[c];
         overlay->setPicture(w.ImageList1.picture(s.scatterFrame));
         overlay->setVisible(true);
     }
@@ -38,8 +38,8 @@ void SymbolAnimations::Timer4_Timer()
     if (++wildFrame > 11)
         wildFrame = 1;
     for (int r = 1; r <= kReels; ++r) {
-        const int c = s.wildCell[static_cast<size_t>(r)];
+        const int c = s.wildCell[r];
         if (onReel(c, r))
-            w.flasher[static_cast<size_t>(c)]->setPicture(w.ImageList2.picture(wildFrame));
+            w.flasher[c]->setPicture(w.ImageList2.picture(wildFrame));
     }
 }

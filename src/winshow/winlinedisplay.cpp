@@ -10,7 +10,7 @@ WinLineDisplay::WinLineDisplay(dak& window) : Timer1(new QTimer(&window)), w(win
 {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(150);
-    QObject::connect(Timer1, &QTimer::timeout, &window, [this] { runHandler([this] { Timer1_Timer(); }); });
+    onEvent(Timer1, &QTimer::timeout, &window, [this] { Timer1_Timer(); });
 }
 
 void WinLineDisplay::Timer1_Timer()
@@ -20,7 +20,7 @@ void WinLineDisplay::Timer1_Timer()
 
     int won = 0;
     for (int i = 1; i <= played; ++i)
-        if (s.lineWon[static_cast<size_t>(i)] > 0)
+        if (s.lineWon[i] > 0)
             ++won;
     if (won == 0) {
         Timer1->stop();
@@ -36,7 +36,7 @@ void WinLineDisplay::Timer1_Timer()
             curLine = 1;
             s.lineTicks = 1;
         }
-        if (s.lineWon[static_cast<size_t>(curLine)] == 0 || s.lineTicks > 9) {
+        if (s.lineWon[curLine] == 0 || s.lineTicks > 9) {
             ++curLine;
             s.lineTicks = 1;
             continue;
@@ -49,7 +49,7 @@ void WinLineDisplay::Timer1_Timer()
     if (s.lineTicks == 9)
         s.flashPhase = 0;
 
-    const int line = s.lineWon[static_cast<size_t>(curLine)];
+    const int line = s.lineWon[curLine];
     const LineTrace& trace = lineTrace(line);
     for (size_t k = 0; k < trace.segments.size(); ++k) {
         LineControl& seg = w.Lineflash[k + 1];
@@ -58,14 +58,14 @@ void WinLineDisplay::Timer1_Timer()
         seg.setBorderColor(trace.colour);
         seg.setVisible(s.flashPhase != 0);
     }
-    w.l[static_cast<size_t>(line)]->setVisible(s.flashPhase != 1);
+    w.l[line]->setVisible(s.flashPhase != 1);
 
-    const int run = s.winLength[static_cast<size_t>(curLine)];
+    const int run = s.winLength[curLine];
     if (run >= 2 && run <= kReels) {
         for (int r = 1; r <= run; ++r) {
             const int n = lineCell(line, r);
-            PictureBox* overlay = w.flasher[static_cast<size_t>(n)];
-            if (n == s.wildCell[static_cast<size_t>(r)])
+            PictureBox* overlay = w.flasher[n];
+            if (n == s.wildCell[r])
                 overlay->setVisible(true);
             else
                 overlay->setVisible(s.flashPhase != 0);
