@@ -5,12 +5,10 @@
 
 #include "art/pictures.h"
 #include "machine/dak.h"
-#include "machine/moneytext.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/pacer.h"
 #include "platform/randomsource.h"
-#include "platform/timerenable.h"
 #include "platform/twips.h"
 
 using gamble::Bet;
@@ -102,7 +100,7 @@ void Gamble::buildPanel()
 
     // The strip only shows cards: never enabled, and its tiles are not
     // greyed for it.
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= gamble::kHistoryCards; ++k) {
         SSCommand* b = button(gamble::kHistoryLefts[static_cast<size_t>(k - 1)], gamble::kHistoryTop, 495, 495);
         b->setEnabled(false);
         b->setVisible(false);
@@ -126,14 +124,11 @@ void Gamble::doublebutton_Click()
         if (!tile.isNull())
             suitbet[k]->setPicture(tile);
     }
-    for (int cell = 1; cell <= kCells; ++cell)
-        w.flasher[cell]->setVisible(false);
-    setTimerEnabled(w.Timer1, false);
-    setTimerEnabled(w.Timer2, false);
-    setTimerEnabled(w.Timer4, false);
-    setTimerEnabled(w.Timerwincounter, false);
+    w.hideCellOverlays();
+    w.stopWinShow();
+    w.stopWinCounter();
     w.doublebutton->setEnabled(false);
-    w.COINSIN->setEnabled(false);
+    w.lockPlay();
     betred->setEnabled(true);
     betblack->setEnabled(true);
     cancelbet->setEnabled(true);
@@ -142,10 +137,6 @@ void Gamble::doublebutton_Click()
     w.pandouble->setVisible(true);
     gamblewin->setVisible(false);
     gamblelose->setVisible(false);
-    for (int i = 1; i <= 5; ++i)
-        w.payline[i]->setEnabled(false);
-    for (int i = 1; i <= 6; ++i)
-        w.play[i]->setEnabled(false);
 
     // The stake leaves the credit here and is shown out of it below; a stake
     // the credit could not give is not staked.
@@ -154,8 +145,7 @@ void Gamble::doublebutton_Click()
                                  gamble::openingStake(s.lastWin, s.pendingGambleWin));
     s.pendingGambleWin = 0;
     stakeAtOpening_ = s.atRisk;
-    w.LABWIN->setCaption(QString::number(s.atRisk));
-    w.lblwin->setCaption(dollars(s.atRisk));
+    w.showWin(s.atRisk);
     lblblackred->setVisible(true);
     lblsuit->setVisible(true);
     showStake();
@@ -258,8 +248,7 @@ void Gamble::onMiss(const BetRule& rule)
 
     w.pandouble->setVisible(false);
     w.showCredit();
-    w.LABWIN->setCaption(QStringLiteral("No Win"));
-    w.lblwin->setCaption(QStringLiteral(" "));
+    w.showWinWords(QStringLiteral("No Win"));
     phase_ = Phase::Closed;
     unlockMachine();
 }
@@ -278,8 +267,7 @@ void Gamble::cancelbet_Click()
     collectStake();
     w.playClip(106);
     w.showCredit();
-    w.LABWIN->setCaption(QString::number(s.atRisk));
-    w.lblwin->setCaption(dollars(s.atRisk));
+    w.showWin(s.atRisk);
     unlockMachine();
 }
 
@@ -368,11 +356,7 @@ void Gamble::slideBanner(QLabel* banner)
 
 void Gamble::unlockMachine()
 {
-    for (int i = 1; i <= 5; ++i)
-        w.payline[i]->setEnabled(true);
-    for (int i = 1; i <= 6; ++i)
-        w.play[i]->setEnabled(true);
-    w.COINSIN->setEnabled(true);
+    w.freePlay();
     // The unlocked buttons show at once.
     w.repaint();
     w.keyPreview = true;

@@ -128,14 +128,38 @@ public:
     void Timerrespin_Timer();
     void takewin_Click();
 
+    // What the machine is asked to do, by its own handlers and by its
+    // neighbours: the gamble, the win show and the side windows.
+
     // Sounds by number: clips of the table, the click.
     void playClip(int clip);
     void loopClip(int clip);
     void playClick();
 
-    // Credit on the meters.
-    void showCredit();
+    // The title and the meters.
     void setTitleFor(const QString& playerName);
+    void showCredit();
+    // Both credit labels empty, until something shows the credit again.
+    void clearCreditMeters();
+    // The WIN meter in coins and its dollar label.
+    void showWin(std::int64_t coins);
+    // Words on the WIN meter ("Good Luck", "No Win"), its dollar label blank.
+    void showWinWords(const QString& words);
+
+    // The bet, line and coins buttons take clicks, or none.
+    void lockPlay();
+    void freePlay();
+    // The free-spin feature hides the buttons that play, add coins or
+    // gamble, and its take-win brings them back, all of them usable.
+    void hidePlayForFreeSpins();
+    void bringPlayBack();
+
+    // Stops the win show's three timers: the winning lines, the sphinxes and
+    // the masks.
+    void stopWinShow();
+    void stopWinCounter();
+    // The fifteen cell overlays hidden.
+    void hideCellOverlays();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,6 +1,5 @@
 // The automatic free spin and the free-spin take-win.
 #include "machine/dak.h"
-#include "machine/moneytext.h"
 #include "machine/settlement.h"
 #include "platform/pacer.h"
 
@@ -18,22 +17,10 @@ void dak::takewin_Click()
     playClick();
     const std::int32_t total = state.freeSpinTotal;
     collectFreeSpins(state, program.player);
-    LABWIN->setCaption(QString::number(total));
-    lblwin->setCaption(dollars(total));
+    showWin(total);
     showCredit();
     spinsleft->setVisible(false);
-    for (int i = 1; i <= 6; ++i) {
-        play[i]->setEnabled(true);
-        play[i]->setVisible(true);
-    }
-    for (int i = 1; i <= 5; ++i) {
-        payline[i]->setEnabled(true);
-        payline[i]->setVisible(true);
-    }
-    btnfastmoney->setVisible(true);
-    COINSIN->setVisible(true);
-    doublebutton->setVisible(true);
-    doublebutton->setEnabled(true);
+    bringPlayBack();
     takewin->setVisible(false);
     keyPreview = true;
     const int button = betButtonOf(state.betPerLine);

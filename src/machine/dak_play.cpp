@@ -5,7 +5,6 @@
 #include "machine/moneytext.h"
 #include "machine/settlement.h"
 #include "platform/pacer.h"
-#include "platform/timerenable.h"
 
 void dak::play_Click(int index)
 {
@@ -19,7 +18,7 @@ void dak::play_Click(int index)
         state.atRisk = 0;
         state.freeSpinTotal = 0;
         state.winCounterValue = 0;
-        if (index >= 1 && index <= 6)
+        if (index >= 1 && index <= kBetButtons)
             state.betPerLine = kBetOfButton[index];
         if (std::int32_t{totalBet(state)} > program.player.bankCredit) {
             playClip(107);
@@ -35,21 +34,14 @@ void dak::play_Click(int index)
         ~SpinEnds() { --depth; }
     } spinEnds{spinDepth_};
 
-    COINSIN->setEnabled(false);
-    for (int i = 1; i <= 6; ++i)
-        play[i]->setEnabled(false);
-    for (int i = 1; i <= 5; ++i)
-        payline[i]->setEnabled(false);
-    setTimerEnabled(Timer1, false);
-    setTimerEnabled(Timer2, false);
-    setTimerEnabled(Timer4, false);
+    lockPlay();
+    stopWinShow();
 
     if (!state.freeSpinMode()) {
         doublebutton->setVisible(true);
-        LABWIN->setCaption(QStringLiteral("Good Luck"));
-        lblwin->setCaption(QStringLiteral(" "));
+        showWinWords(QStringLiteral("Good Luck"));
         lbllast->setCaption(dollars(totalBet(state)));
-        setTimerEnabled(Timerwincounter, false);
+        stopWinCounter();
     }
 
     std::fill(state.scatterCell.begin() + 1, state.scatterCell.end(), std::int16_t{0});
@@ -60,17 +52,13 @@ void dak::play_Click(int index)
 
     state.keyLock = 0;
     platform.pacer.doEvents();
-    for (int i = 1; i <= 6; ++i)
-        play[i]->setEnabled(true);
-    for (int i = 1; i <= 5; ++i)
-        payline[i]->setEnabled(true);
-    COINSIN->setEnabled(true);
+    freePlay();
 }
 
 void dak::payline_Click(int index)
 {
     playClick();
-    if (index >= 1 && index <= 5)
+    if (index >= 1 && index <= kLineButtons)
         state.linesPlayed = kLinesOfButton[index];
     // The three passes count in the blink phase, which they leave at 16, so
     // the win-line display's next tick is an off tick.

@@ -180,20 +180,22 @@ void dak::buildScreen()
     pandouble->setPicture(pictures.gamblePanel());
     pandouble->setVisible(false);
 
-    static constexpr std::array<int, 6> rowLefts = {135, 1450, 2770, 4090, 5415, 6735};
-    static constexpr std::array<int, 6> rowWidths = {1305, 1310, 1305, 1310, 1305, 1350};
-    static constexpr std::array<Face, 5> lineFaces = {Face::Play1, Face::Play5, Face::Play10,
-                                                      Face::Play15, Face::Play20};
-    static constexpr std::array<Face, 6> betFaces = {Face::Bet1, Face::Bet2, Face::Bet3,
-                                                     Face::Bet5, Face::Bet10, Face::Bet20};
-    for (int i = 1; i <= 5; ++i) {
+    // The two rows of buttons share six columns, one per bet button; the
+    // coins button takes the line row's sixth.
+    static constexpr std::array<int, kBetButtons> rowLefts = {135, 1450, 2770, 4090, 5415, 6735};
+    static constexpr std::array<int, kBetButtons> rowWidths = {1305, 1310, 1305, 1310, 1305, 1350};
+    static constexpr std::array<Face, kLineButtons> lineFaces = {Face::Play1, Face::Play5, Face::Play10,
+                                                                 Face::Play15, Face::Play20};
+    static constexpr std::array<Face, kBetButtons> betFaces = {Face::Bet1, Face::Bet2, Face::Bet3,
+                                                               Face::Bet5, Face::Bet10, Face::Bet20};
+    for (int i = 1; i <= kLineButtons; ++i) {
         const auto k = static_cast<size_t>(i - 1);
         payline[i] = button({rowLefts[k], 5490, rowWidths[k], 600, lineFaces[k]});
         onEvent(payline[i], &SSCommand::Click, this, [this, i] { payline_Click(i); });
     }
     COINSIN = button({6735, 5490, 1350, 600, Face::Coins});
     onEvent(COINSIN, &SSCommand::Click, this, [this] { COINSIN_Click(); });
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= kBetButtons; ++i) {
         const auto k = static_cast<size_t>(i - 1);
         const int width = i == 5 ? 1310 : rowWidths[k];
         play[i] = button({rowLefts[k], 6090, width, 600, betFaces[k]});

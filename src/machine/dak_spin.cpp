@@ -1,7 +1,6 @@
 // One spin: the outcome reset, the five reel draws and the settlement with
 // its reel animation.
 #include "machine/dak.h"
-#include "machine/moneytext.h"
 #include "machine/outcome.h"
 #include "machine/paytable.h"
 #include "machine/reelanimation.h"
@@ -15,16 +14,14 @@ void dak::SpinReel1()
 {
     doublebutton->setEnabled(false);
     pannomoney->setVisible(false);
-    setTimerEnabled(Timer1, false);
-    setTimerEnabled(Timer2, false);
-    setTimerEnabled(Timer4, false);
+    stopWinShow();
     clearOutcome(state);
     setTimerEnabled(Timerrespin, false);
     // Counts in the blink phase, which it leaves at 21: the win-line
     // display's next tick folds that to an off tick.
     for (state.flashPhase = 1; state.flashPhase <= kLines; ++state.flashPhase)
         l[state.flashPhase]->setVisible(true);
-    for (int k = 1; k <= 6; ++k)
+    for (int k = 1; k <= kLineSegments; ++k)
         Lineflash[k].setVisible(false);
     platform.pacer.doEvents();
     for (int cell = 1; cell <= kCells; ++cell) {
@@ -73,7 +70,8 @@ void dak::SettleSpin()
     const bool kept = settleOutcome(state, p, platform.random);
     LABLAST->setCaption(QString::number(totalBet(state)));
     if (!kept) {
-        // Thrown away by the payout rule before anything showed it.
+        // Thrown away by the payout rule before anything showed it: the
+        // whole spin is drawn again, from its first step, inside this one.
         SpinReel1();
         return;
     }
@@ -99,13 +97,7 @@ void dak::SettleSpin()
     awardDecided_ = true;
     if (triggered) {
         keyPreview = false;
-        for (int i = 1; i <= 6; ++i)
-            play[i]->setVisible(false);
-        for (int i = 1; i <= 5; ++i)
-            payline[i]->setVisible(false);
-        btnfastmoney->setVisible(false);
-        COINSIN->setVisible(false);
-        doublebutton->setVisible(false);
+        hidePlayForFreeSpins();
         platform.pacer.doEvents();
         playClip(102);
         platform.pacer.pause(2000);
@@ -128,7 +120,7 @@ void dak::SettleSpin()
         if (state.lastWin >= 1)
             setTimerEnabled(Timerwincounter, true);
         else
-            LABWIN->setCaption(QStringLiteral("No Win"));
+            showWinWords(QStringLiteral("No Win"));
         if (state.lastWin > 0 && !state.freeSpinMode())
             doublebutton->setEnabled(true);
         return;
@@ -136,8 +128,7 @@ void dak::SettleSpin()
     spinsleft->setVisible(true);
     spinsleft->setCaption(QStringLiteral("     Freespins Remaining  ")
                           + QString::number(state.freeSpinsAwarded - state.freeSpinsPlayed));
-    LABWIN->setCaption(QString::number(state.freeSpinTotal));
-    lblwin->setCaption(dollars(state.freeSpinTotal));
+    showWin(state.freeSpinTotal);
     if (end == SpinEnd::FreeSpinMore) {
         // Its count ends in the automatic next spin.
         setTimerEnabled(Timerwincounter, true);

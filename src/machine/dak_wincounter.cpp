@@ -2,7 +2,6 @@
 // show it; in free spins the count of each spin starts the next one.
 #include "machine/dak.h"
 #include "machine/money.h"
-#include "machine/moneytext.h"
 #include "machine/wincounter.h"
 #include "platform/pacer.h"
 #include "platform/timerenable.h"
@@ -20,21 +19,18 @@ void dak::Timerwincounter_Timer()
 
     if (!freeSpins) {
         if (state.winCounterValue >= state.lastWin) {
-            LABWIN->setCaption(QString::number(state.lastWin));
-            lblwin->setCaption(dollars(state.lastWin));
+            showWin(state.lastWin);
             showCredit();
             Timerwincounter->stop();
             state.winCounterValue = 0;
         } else {
-            LABWIN->setCaption(QString::number(state.winCounterValue));
-            lblwin->setCaption(dollars(state.winCounterValue));
+            showWin(state.winCounterValue);
         }
         return;
     }
 
     if (state.winCounterValue >= state.lastWin) {
-        LABWIN->setCaption(QString::number(state.freeSpinTotal));
-        lblwin->setCaption(dollars(state.freeSpinTotal));
+        showWin(state.freeSpinTotal);
         Timerwincounter->stop();
         state.winCounterValue = 0;
         state.winCounterStep = 0;
@@ -43,7 +39,6 @@ void dak::Timerwincounter_Timer()
     } else {
         const std::int64_t shown =
             std::int64_t{state.freeSpinTotal} - state.lastWin + state.winCounterValue;
-        LABWIN->setCaption(QString::number(shown));
-        lblwin->setCaption(dollars(shown));
+        showWin(shown);
     }
 }

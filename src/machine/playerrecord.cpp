@@ -47,7 +47,7 @@ bool parseInt32(const QString& text, std::int32_t& out) { return parseWhole(text
 bool playerValueReadable(const QString& section, const QString& key, const QString& value)
 {
     bool slotSection = false;
-    for (int slot = 1; slot <= 6; ++slot)
+    for (int slot = 1; slot <= kPlayerSlots; ++slot)
         slotSection = slotSection || section == playerSection(slot);
     if (!slotSection || value.trimmed().isEmpty())
         return true;

@@ -23,12 +23,12 @@ void frmdakoptions::Form_Load()
     // shows it again as it is, without reading it back.
     saveSlot();
     Btndeletedetails->setCaption(deleteCaption(program.player.currentPlayer));
-    for (int n = 1; n <= 6; ++n) {
+    for (int n = 1; n <= kPlayerSlots; ++n) {
         const QString name = platform.settings.getSetting(kStoreApp, playerSection(n),
                                                           QStringLiteral("currentplayer"));
         machine[n]->setCaption(slotCaption(name));
     }
-    if (const int slot = program.slot(); slot >= 1 && slot <= 6)
+    if (const int slot = program.slot(); slot >= 1 && slot <= kPlayerSlots)
         machine[slot]->setValue(true);
     selectSettingsFromRecord();
     lblcurrentplayer->setCaption(
@@ -43,8 +43,7 @@ void frmdakoptions::btnokplayer_Click()
     player1->clear();
     mainWindow.setAvailable(true);
     mainWindow.show();
-    for (int cell = 1; cell <= kCells; ++cell)
-        mainWindow.flasher[cell]->setVisible(false);
+    mainWindow.hideCellOverlays();
     if (program.player.reelSpeed == 0)
         program.player.reelSpeed = 1;
     unload();
@@ -54,8 +53,7 @@ void frmdakoptions::Form_QueryUnload()
 {
     mainWindow.playClick();
     mainWindow.setAvailable(true);
-    for (int cell = 1; cell <= kCells; ++cell)
-        mainWindow.flasher[cell]->setVisible(false);
+    mainWindow.hideCellOverlays();
     mainWindow.doublebutton->setEnabled(false);
     if (program.player.reelSpeed == 0)
         program.player.reelSpeed = 1;

@@ -126,7 +126,7 @@ void frmdakoptions::buildScreen()
     lblcurrentplayer = label(Framemain, twipsRect(100, 720, 3375, 300), plainFont(), kRed);
     boxed(lblcurrentplayer, kCaptionText);
 
-    for (int n = 1; n <= 6; ++n) {
+    for (int n = 1; n <= kPlayerSlots; ++n) {
         auto* slot = option(Framemain, twipsRect(100, 1200 + 360 * (n - 1), 1500, 300),
                             vbFont("MS Sans Serif", 9.75, false), QStringLiteral(" "));
         slot->setCaptionColor(kRed);
@@ -206,7 +206,7 @@ void frmdakoptions::buildScreen()
 void frmdakoptions::buildTabOrder()
 {
     QList<QWidget*> order;
-    for (int n = 1; n <= 6; ++n)
+    for (int n = 1; n <= kPlayerSlots; ++n)
         order << machine[n];
     order << player1 << btnokplayer << wincounter[1] << wincounter[2];
     for (int i = 0; i <= 4; ++i)

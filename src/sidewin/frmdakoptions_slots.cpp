@@ -38,7 +38,7 @@ void frmdakoptions::machine_Click(int index)
     player1->setFocus();
     platform.pacer.doEvents();
     showMainTitleAndCredit();
-    if (index >= 1 && index <= 6)
+    if (index >= 1 && index <= kPlayerSlots)
         machine[index]->setCaption(slotCaption(r.currentPlayer));
     Btndeletedetails->setCaption(deleteCaption(r.currentPlayer));
     lblcurrentplayer->setCaption(nameLabel(r.currentPlayer, r.gamesPlayed, TextWriter::SlotSelection));
@@ -80,7 +80,7 @@ void frmdakoptions::player1_KeyPress(std::int16_t& keyAscii)
     player1->clear();
     lblcurrentplayer->setCaption(nameLabel(r.currentPlayer, r.gamesPlayed, TextWriter::NameEntry));
     showMainTitleAndCredit();
-    if (const int slot = program.slot(); slot >= 1 && slot <= 6)
+    if (const int slot = program.slot(); slot >= 1 && slot <= kPlayerSlots)
         machine[slot]->setCaption(slotCaption(r.currentPlayer));
     saveSlot();
     Btndeletedetails->setCaption(deleteCaption(r.currentPlayer));
@@ -88,7 +88,7 @@ void frmdakoptions::player1_KeyPress(std::int16_t& keyAscii)
 
 void frmdakoptions::keepCurrentSlotSelected()
 {
-    if (const int slot = program.slot(); slot >= 1 && slot <= 6)
+    if (const int slot = program.slot(); slot >= 1 && slot <= kPlayerSlots)
         machine[slot]->setChecked(true);
 }
 
@@ -115,8 +115,7 @@ void frmdakoptions::Btndeletedetails_Click()
         saveSlot();
         lblcurrentplayer->setCaption(nameLabel(r.currentPlayer, r.gamesPlayed, TextWriter::Delete));
         showStatistics(TextWriter::Delete);
-        mainWindow.Lblcredit->setCaption(QString());
-        mainWindow.PANELBANK->setCaption(QString());
+        mainWindow.clearCreditMeters();
     }
     unload();
 }
