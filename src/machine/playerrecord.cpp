@@ -87,17 +87,17 @@ int ReadPlayerSlot(SettingsStore& store, PlayerRecord& r, int slot,
     return failed;
 }
 
-void SavePlayerSlot(SettingsStore& store, const PlayerRecord& r, int slot)
+std::optional<SaveFailure> SavePlayerSlot(SettingsStore& store, const PlayerRecord& r, int slot)
 {
     const auto n = [](std::int64_t v) { return QString::number(v); };
-    store.saveSettings(kStoreApp, playerSection(slot),
-                       {{QStringLiteral("machinepay"), n(r.machinePay)},
-                        {QStringLiteral("winroll"), n(r.winRoll)},
-                        {QStringLiteral("reelspeed"), n(r.reelSpeed)},
-                        {QStringLiteral("amountinvested"), n(r.amountInvested)},
-                        {QStringLiteral("wager"), n(r.totalWagered)},
-                        {QStringLiteral("total"), n(r.totalWon)},
-                        {QStringLiteral("bank"), n(r.bankCredit)},
-                        {QStringLiteral("games"), n(r.gamesPlayed)},
-                        {QStringLiteral("currentplayer"), r.currentPlayer}});
+    return store.saveSettings(kStoreApp, playerSection(slot),
+                              {{QStringLiteral("machinepay"), n(r.machinePay)},
+                               {QStringLiteral("winroll"), n(r.winRoll)},
+                               {QStringLiteral("reelspeed"), n(r.reelSpeed)},
+                               {QStringLiteral("amountinvested"), n(r.amountInvested)},
+                               {QStringLiteral("wager"), n(r.totalWagered)},
+                               {QStringLiteral("total"), n(r.totalWon)},
+                               {QStringLiteral("bank"), n(r.bankCredit)},
+                               {QStringLiteral("games"), n(r.gamesPlayed)},
+                               {QStringLiteral("currentplayer"), r.currentPlayer}});
 }

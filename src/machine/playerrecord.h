@@ -2,8 +2,10 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class SettingsStore;
+struct SaveFailure;
 
 // The nine values kept per player slot.
 struct PlayerRecord {
@@ -44,5 +46,7 @@ bool playerValueReadable(const QString& section, const QString& key, const QStri
 int ReadPlayerSlot(SettingsStore& store, PlayerRecord& record, int slot,
                    const std::function<void()>& afterFailure = {});
 
-// Writes all nine values of the record to slot 1..6, in the key order.
-void SavePlayerSlot(SettingsStore& store, const PlayerRecord& record, int slot);
+// Writes all nine values of the record to slot 1..6, in the key order, all
+// of them or none. Gives nothing back when they reached the store, else why not.
+[[nodiscard]] std::optional<SaveFailure> SavePlayerSlot(SettingsStore& store, const PlayerRecord& record,
+                                                        int slot);

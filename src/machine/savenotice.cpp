@@ -10,8 +10,8 @@
 
 bool SaveCurrentPlayer(Program& program, Platform& platform, QWidget* parent, SaveNotice notice)
 {
-    SavePlayerSlot(platform.settings, program.player, program.slot());
-    const std::optional<SaveFailure> failed = platform.settings.lastSaveFailure();
+    const std::optional<SaveFailure> failed =
+        SavePlayerSlot(platform.settings, program.player, program.slot());
     program.lastSaveFailed = failed.has_value();
     if (!failed) {
         // A failure after the store has come back is news again.

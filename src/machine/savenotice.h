@@ -15,9 +15,10 @@ enum class SaveNotice {
 };
 
 // Saves the current player's record into the current slot. A save that fails
-// is told in a message box the first time (unless Quiet), and on standard
-// error otherwise; once a save reaches the store again, the next failure is
-// told anew. True when the record reached the store.
+// is told, with the reason the save gave back, in a message box the first
+// time (unless Quiet), and on standard error otherwise; once a save reaches
+// the store again, the next failure is told anew. True when the record
+// reached the store.
 bool SaveCurrentPlayer(Program& program, Platform& platform, QWidget* parent, SaveNotice notice);
 
 // The message box's text.

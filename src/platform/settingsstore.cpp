@@ -440,19 +440,14 @@ QString IniSettingsStore::getSetting(const QString& app, const QString& section,
     return textOf(readValues_.value(section.isEmpty() ? key : section + QLatin1Char('/') + key));
 }
 
-void IniSettingsStore::saveSetting(const QString& app, const QString& section, const QString& key,
-                                   const QString& value)
+std::optional<SaveFailure> IniSettingsStore::saveSetting(const QString& app, const QString& section,
+                                                         const QString& key, const QString& value)
 {
-    saveSettings(app, section, {{key, value}});
+    return saveSettings(app, section, {{key, value}});
 }
 
-void IniSettingsStore::saveSettings(const QString& app, const QString& section, const Values& values)
-{
-    lastFailure_ = save(app, section, values);
-}
-
-std::optional<SaveFailure> IniSettingsStore::save(const QString& app, const QString& section,
-                                                  const Values& values)
+std::optional<SaveFailure> IniSettingsStore::saveSettings(const QString& app, const QString& section,
+                                                          const Values& values)
 {
     const QString file = filePath(app);
     if (const int error = makeFolders(folder_))

@@ -21,15 +21,19 @@ public:
     using Values = QList<QPair<QString, QString>>;
     virtual ~SettingsStore() = default;
     virtual QString getSetting(const QString& app, const QString& section, const QString& key) = 0;
-    virtual void saveSetting(const QString& app, const QString& section, const QString& key,
-                             const QString& value) = 0;
+    // Saves give nothing back when the values reached the store, and why not
+    // when they did not; a caller that goes on regardless says so.
+    [[nodiscard]] virtual std::optional<SaveFailure> saveSetting(const QString& app, const QString& section,
+                                                                 const QString& key,
+                                                                 const QString& value) = 0;
     // Several keys of one section that reach the store together: either all
     // of them are written or none is.
-    virtual void saveSettings(const QString& app, const QString& section, const Values& values) = 0;
-    // Why the last save failed; nothing when it reached the file.
-    virtual std::optional<SaveFailure> lastSaveFailure() const = 0;
-    // Why the last read found the store's file there but could not read it
-    // (it read as empty); nothing when it was read, or is not there at all.
+    [[nodiscard]] virtual std::optional<SaveFailure> saveSettings(const QString& app,
+                                                                  const QString& section,
+                                                                  const Values& values) = 0;
+    // Reads give text. Why the last read found the store's file there but
+    // could not read it (it read as empty); nothing when it was read, or is
+    // not there at all.
     virtual std::optional<SaveFailure> lastReadFailure() const = 0;
 };
 
@@ -69,19 +73,16 @@ public:
     QString lockFilePath(const QString& app) const;
 
     QString getSetting(const QString& app, const QString& section, const QString& key) override;
-    void saveSetting(const QString& app, const QString& section, const QString& key,
-                     const QString& value) override;
-    void saveSettings(const QString& app, const QString& section, const Values& values) override;
-    std::optional<SaveFailure> lastSaveFailure() const override { return lastFailure_; }
+    [[nodiscard]] std::optional<SaveFailure> saveSetting(const QString& app, const QString& section,
+                                                         const QString& key, const QString& value) override;
+    [[nodiscard]] std::optional<SaveFailure> saveSettings(const QString& app, const QString& section,
+                                                          const Values& values) override;
     std::optional<SaveFailure> lastReadFailure() const override { return lastReadFailure_; }
     void setValueCheck(ValueCheck check) { valueCheck_ = std::move(check); }
 
 private:
-    std::optional<SaveFailure> save(const QString& app, const QString& section, const Values& values);
-
     QString folder_;
     ValueCheck valueCheck_;
-    std::optional<SaveFailure> lastFailure_;
     std::optional<SaveFailure> lastReadFailure_;
     // The bytes last read and what QSettings made of them.
     QString readFile_;

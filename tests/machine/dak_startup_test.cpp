@@ -48,7 +48,7 @@ TEST(MachineStartup, StoredPlayerIsShownAsTyped)
     rec.bankCredit = 1234;
     rec.machinePay = 2;
     rec.reelSpeed = 0;  // below the slowest setting: read as 1
-    SavePlayerSlot(m.tp.settings, rec, 1);
+    ASSERT_FALSE(SavePlayerSlot(m.tp.settings, rec, 1));
     m.tp.settings.saves = 0;
     m.start();
     EXPECT_EQ(m.w->windowTitle(), QStringLiteral("Current Player       mIxEd Case"));
@@ -66,7 +66,7 @@ TEST(MachineStartup, LargeFontsShowTheBoxAndNothingElse)
     PlayerRecord rec;
     rec.currentPlayer = QStringLiteral("Ann");
     rec.bankCredit = 500;
-    SavePlayerSlot(m.tp.settings, rec, 1);
+    ASSERT_FALSE(SavePlayerSlot(m.tp.settings, rec, 1));
     m.tp.settings.saves = 0;
     QFile file(m.tp.settings.filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

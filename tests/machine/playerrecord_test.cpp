@@ -23,7 +23,7 @@ PlayerRecord before()
 
 void store(TempSettings& s, int slot, const char* key, const QString& text)
 {
-    s.saveSetting(kStoreApp, playerSection(slot), QLatin1String(key), text);
+    ASSERT_FALSE(s.saveSetting(kStoreApp, playerSection(slot), QLatin1String(key), text));
 }
 
 // The lines of one section of the INI file, as text.
@@ -164,14 +164,14 @@ TEST(PlayerRecord, TheStoresCheckJudgesOnlyTheSlotsNumbers)
 TEST(PlayerRecord, UnreadableNumberIsKeptAndWrittenBack)
 {
     TempSettings s;
-    SavePlayerSlot(s, before(), 1);
+    ASSERT_FALSE(SavePlayerSlot(s, before(), 1));
     store(s, 1, "winroll", QStringLiteral("yes please"));
     PlayerRecord r = before();
     r.winRoll = 1;
     ReadPlayerSlot(s, r, 1);
     EXPECT_EQ(r.winRoll, 1);
     EXPECT_EQ(r.currentPlayer, QStringLiteral("Before"));
-    SavePlayerSlot(s, r, 1);
+    ASSERT_FALSE(SavePlayerSlot(s, r, 1));
     EXPECT_TRUE(sectionLines(s.filePath(), QStringLiteral("player1")).contains(QStringLiteral("winroll=1")));
 }
 
@@ -184,7 +184,7 @@ TEST(PlayerRecord, RoundTrips)
     };
     for (int i = 0; i < 3; ++i) {
         TempSettings s;
-        SavePlayerSlot(s, records[i], 4);
+        ASSERT_FALSE(SavePlayerSlot(s, records[i], 4));
         PlayerRecord back = before();
         ReadPlayerSlot(s, back, 4);
         EXPECT_EQ(back, records[i]) << i;
@@ -195,9 +195,9 @@ TEST(PlayerRecord, RoundTrips)
 TEST(PlayerRecord, FileHoldsTheNineKeysAsDecimalText)
 {
     TempSettings s;
-    SavePlayerSlot(s, {3, 0, 10, 250, -20, 0, kInt32Max, 7, QStringLiteral("Ra")}, 6);
-    SavePlayerSlot(s, {}, 6);  // every key written every time, zeros included
-    SavePlayerSlot(s, {3, 0, 10, 250, -20, 0, kInt32Max, 7, QString()}, 6);
+    ASSERT_FALSE(SavePlayerSlot(s, {3, 0, 10, 250, -20, 0, kInt32Max, 7, QStringLiteral("Ra")}, 6));
+    ASSERT_FALSE(SavePlayerSlot(s, {}, 6));  // every key written every time, zeros included
+    ASSERT_FALSE(SavePlayerSlot(s, {3, 0, 10, 250, -20, 0, kInt32Max, 7, QString()}, 6));
     QStringList lines = sectionLines(s.filePath(), QStringLiteral("player6"));
     lines.sort();
     QStringList want = {QStringLiteral("machinepay=3"), QStringLiteral("winroll=0"),

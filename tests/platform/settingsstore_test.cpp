@@ -165,9 +165,9 @@ TEST(SettingsStore, NamesRoundTripUnchanged)
         QStringLiteral("true"),
     };
     TempSettings s;
-    SavePlayerSlot(s, sample(QStringLiteral("Neighbour")), 1);
+    ASSERT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Neighbour")), 1));
     for (const QString& name : names) {
-        SavePlayerSlot(s, sample(name), 2);
+        EXPECT_FALSE(SavePlayerSlot(s, sample(name), 2)) << "name [" << name.toStdString() << "]";
         PlayerRecord back;
         ReadPlayerSlot(s, back, 2);
         EXPECT_EQ(back, sample(name)) << "name [" << name.toStdString() << "]";
@@ -215,7 +215,7 @@ TEST(SettingsStore, GarbageInTheFile)
         EXPECT_EQ(one, wantOne);
         EXPECT_EQ(three, wantThree);
 
-        SavePlayerSlot(s, sample(QStringLiteral("Bo"), 22), 2);
+        EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Bo"), 22), 2));
         PlayerRecord two;
         ReadPlayerSlot(s, two, 2);
         EXPECT_EQ(two, sample(QStringLiteral("Bo"), 22));
@@ -240,7 +240,7 @@ TEST(SettingsStore, MissingFileAndFolder)
     EXPECT_FALSE(store.lastReadFailure()) << "an absent store is a first run";
     EXPECT_TRUE(treeOf(root.path()).isEmpty()) << "a read creates nothing";
 
-    SavePlayerSlot(store, sample(QStringLiteral("new")), 1);
+    EXPECT_FALSE(SavePlayerSlot(store, sample(QStringLiteral("new")), 1));
     PlayerRecord back;
     ReadPlayerSlot(store, back, 1);
     EXPECT_EQ(back, sample(QStringLiteral("new")));
@@ -253,7 +253,7 @@ TEST(SettingsStore, MissingFileAndFolder)
 // the file's own name is taken by a folder. Running as root, permissions
 // would not stop a write, so these are what "cannot be written" means here.
 // The save says which file and why, in the system's words, and changes
-// nothing; the next save that reaches the file clears the failure.
+// nothing; once the file can be written, the next save reaches it.
 TEST(SettingsStore, FolderThatCannotBeWritten)
 {
     struct Case {
@@ -279,8 +279,7 @@ TEST(SettingsStore, FolderThatCannotBeWritten)
         PlayerRecord r = sample(QStringLiteral("kept"));
         ReadPlayerSlot(store, r, 1);
         EXPECT_EQ(r, sample(QString()));
-        SavePlayerSlot(store, sample(QStringLiteral("lost")), 1);
-        EXPECT_EQ(store.lastSaveFailure(),
+        EXPECT_EQ(SavePlayerSlot(store, sample(QStringLiteral("lost")), 1),
                   (SaveFailure{root.filePath(QString::fromLatin1(c.file)), reasonOf(c.error)}));
         r = sample(QStringLiteral("kept"));
         ReadPlayerSlot(store, r, 1);
@@ -292,11 +291,9 @@ TEST(SettingsStore, FolderThatCannotBeWritten)
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("dak.ini")));
     IniSettingsStore store(root.path());
-    SavePlayerSlot(store, sample(QStringLiteral("later")), 1);
-    ASSERT_TRUE(store.lastSaveFailure());
+    ASSERT_TRUE(SavePlayerSlot(store, sample(QStringLiteral("later")), 1));
     ASSERT_TRUE(QDir(root.path()).rmdir(QStringLiteral("dak.ini")));
-    SavePlayerSlot(store, sample(QStringLiteral("later")), 1);
-    EXPECT_FALSE(store.lastSaveFailure());
+    EXPECT_FALSE(SavePlayerSlot(store, sample(QStringLiteral("later")), 1));
 }
 
 // Something other than a regular file in the place of the store's file or of
@@ -322,8 +319,9 @@ TEST(SettingsStore, NoRegularFileInItsPlace)
         QTemporaryDir root, elsewhere;
         IniSettingsStore store(root.path());
         const bool storeFile = QLatin1String(c.at) == QLatin1String("dak.ini");
-        if (!storeFile)
-            SavePlayerSlot(store, sample(QStringLiteral("Kept")), 1);
+        if (!storeFile) {
+            ASSERT_FALSE(SavePlayerSlot(store, sample(QStringLiteral("Kept")), 1));
+        }
         const QString at = root.filePath(QString::fromLatin1(c.at));
         QString named = at;  // the file a failure names
         QStringList fifos;
@@ -362,8 +360,7 @@ TEST(SettingsStore, NoRegularFileInItsPlace)
             EXPECT_EQ(r, sample(QStringLiteral("Kept")));
             EXPECT_FALSE(store.lastReadFailure());
         }
-        SavePlayerSlot(store, sample(QStringLiteral("Lost")), 1);
-        EXPECT_EQ(store.lastSaveFailure(), (SaveFailure{named, reason}));
+        EXPECT_EQ(SavePlayerSlot(store, sample(QStringLiteral("Lost")), 1), (SaveFailure{named, reason}));
         EXPECT_FALSE(rescue.rescued()) << "a read or a save waited on a fifo";
         EXPECT_LT(took.elapsed(), 2000);
         EXPECT_EQ(treeOf(root.path()), treeBefore);
@@ -400,7 +397,7 @@ TEST(SettingsStore, DefaultLocation)
             ScopedEnv config("XDG_CONFIG_HOME", xdg);
             IniSettingsStore store;
             EXPECT_EQ(store.filePath(kApp), root.filePath(QString::fromLatin1(c.file)));
-            SavePlayerSlot(store, sample(QStringLiteral("Here")), 1);
+            EXPECT_FALSE(SavePlayerSlot(store, sample(QStringLiteral("Here")), 1));
             PlayerRecord back;
             ReadPlayerSlot(store, back, 1);
             EXPECT_EQ(back, sample(QStringLiteral("Here")));
@@ -454,16 +451,15 @@ TEST(SettingsStore, LeftoversOfKilledSavesAreCleared)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempSettings s;
-        SavePlayerSlot(s, sample(QStringLiteral("Old")), 1);
+        ASSERT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Old")), 1));
         for (const auto& [name, bytes] : c.files) {
             QDir(s.folder()).mkpath(QFileInfo(name).path());
             writeAll(QDir(s.folder()).filePath(name), bytes);
         }
         QElapsedTimer took;
         took.start();
-        SavePlayerSlot(s, sample(QStringLiteral("New")), 1);
+        EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("New")), 1));
         EXPECT_LT(took.elapsed(), 5000);
-        EXPECT_FALSE(s.lastSaveFailure());
         PlayerRecord back;
         ReadPlayerSlot(s, back, 1);
         EXPECT_EQ(back, sample(QStringLiteral("New")));
@@ -480,11 +476,10 @@ TEST(SettingsStore, LockALiveProcessHoldsStays)
     const int fd = open(QFile::encodeName(lock).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
-    SavePlayerSlot(s, sample(QStringLiteral("Mine")), 1);
-    EXPECT_FALSE(s.lastSaveFailure());
+    EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Mine")), 1));
     EXPECT_TRUE(QFile::exists(lock));
     close(fd);
-    SavePlayerSlot(s, sample(QStringLiteral("Mine")), 1);
+    EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Mine")), 1));
     EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
 }
 
@@ -513,7 +508,7 @@ TEST(SettingsStore, PermissionsThatStopASave)
         SCOPED_TRACE(c.name);
         QTemporaryDir root;
         IniSettingsStore store(root.path());
-        SavePlayerSlot(store, sample(QStringLiteral("kept")), 1);
+        ASSERT_FALSE(SavePlayerSlot(store, sample(QStringLiteral("kept")), 1));
         const QByteArray before = readAll(store.filePath(kApp));
         // Clean: "folder/." could not be reached to give the permissions back.
         const QString target = QDir::cleanPath(QDir(root.path()).filePath(QString::fromLatin1(c.chmodPath)));
@@ -524,8 +519,7 @@ TEST(SettingsStore, PermissionsThatStopASave)
         ReadPlayerSlot(store, r, 1);
         EXPECT_EQ(r, sample(c.readable ? QStringLiteral("kept") : QString()));
         EXPECT_EQ(store.lastReadFailure(), c.readable ? std::nullopt : std::optional(refused));
-        SavePlayerSlot(store, sample(QStringLiteral("lost")), 1);
-        EXPECT_EQ(store.lastSaveFailure(), refused);
+        EXPECT_EQ(SavePlayerSlot(store, sample(QStringLiteral("lost")), 1), refused);
         QFile::setPermissions(target, was);
         EXPECT_EQ(readAll(store.filePath(kApp)), before);
         EXPECT_EQ(treeOf(root.path()), QStringList{QStringLiteral("dak.ini")});
@@ -542,7 +536,7 @@ TEST(SettingsStore, WriteRefusedPartWayKeepsTheOldFile)
     QTemporaryDir seed;
     IniSettingsStore big(seed.path());
     for (int slot : {1, 2, 4})
-        SavePlayerSlot(big, writerRecord(slot), slot);
+        ASSERT_FALSE(SavePlayerSlot(big, writerRecord(slot), slot));
     struct Case {
         const char* name;
         QByteArray old;
@@ -580,7 +574,7 @@ TEST(SettingsStore, FullDiskKeepsTheOldFile)
                         "covers the refused write";
     QTemporaryDir seed;
     IniSettingsStore one(seed.path());
-    SavePlayerSlot(one, writerRecord(1), 1);  // about 2 kB: one page of the file system
+    ASSERT_FALSE(SavePlayerSlot(one, writerRecord(1), 1));  // about 2 kB: one page of the file system
     // 16 kB hold four pages; the filler leaves none, or two: one for the
     // staged copy and one for QSettings' lock, none for the new file.
     const struct {
@@ -642,8 +636,7 @@ TEST(SettingsStore, DamagedFileIsCopiedAsideOnce)
         TempSettings s;
         writeAll(s.filePath(), c.bytes);
         CapturedStderr err;
-        SavePlayerSlot(s, sample(QStringLiteral("Bo")), 2);
-        EXPECT_FALSE(s.lastSaveFailure());
+        EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Bo")), 2));
         const QStringList copies = damagedCopies(s.folder());
         ASSERT_EQ(copies.size(), 1);
         EXPECT_TRUE(copyName.match(copies[0]).hasMatch()) << copies[0].toStdString();
@@ -654,9 +647,9 @@ TEST(SettingsStore, DamagedFileIsCopiedAsideOnce)
                     said.contains(QFile::encodeName(copy)))
             << said.toStdString();
 
-        SavePlayerSlot(s, sample(QStringLiteral("Cy")), 2);
+        EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Cy")), 2));
         writeAll(s.filePath(), c.bytes);
-        SavePlayerSlot(s, sample(QStringLiteral("Di")), 2);
+        EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Di")), 2));
         EXPECT_EQ(damagedCopies(s.folder()), copies);
         EXPECT_EQ(err.text(), said);
         PlayerRecord back;
@@ -690,8 +683,7 @@ TEST(SettingsStore, WellFormedFileIsNeverCopied)
         TempSettings s;
         writeAll(s.filePath(), bytes);
         CapturedStderr err;
-        SavePlayerSlot(s, sample(QStringLiteral("Bo")), 2);
-        EXPECT_FALSE(s.lastSaveFailure());
+        EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Bo")), 2));
         EXPECT_TRUE(damagedCopies(s.folder()).isEmpty());
         EXPECT_TRUE(err.text().isEmpty()) << err.text().toStdString();
     }
@@ -722,8 +714,7 @@ TEST(SettingsStore, SameLengthDamagedFilesAreToldApart)
             PlayerRecord r;
             ReadPlayerSlot(s, r, 1);
             EXPECT_EQ(r.gamesPlayed, ++games);
-            SavePlayerSlot(s, sample(QStringLiteral("Bo")), 2);
-            EXPECT_FALSE(s.lastSaveFailure());
+            EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Bo")), 2));
         }
         QList<QByteArray> kept;
         for (const QString& copy : damagedCopies(s.folder()))
@@ -744,8 +735,7 @@ TEST(SettingsStore, SymbolicLinkStays)
     const QString real = elsewhere.filePath(QStringLiteral("kept.ini"));
     writeAll(real, "[player1]\nbank=5\n");
     ASSERT_TRUE(QFile::link(real, s.filePath()));
-    SavePlayerSlot(s, sample(QStringLiteral("Linked")), 2);
-    EXPECT_FALSE(s.lastSaveFailure());
+    EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Linked")), 2));
     EXPECT_EQ(QFileInfo(s.filePath()).symLinkTarget(), real);
     PlayerRecord one, two;
     ReadPlayerSlot(s, one, 1);
@@ -766,10 +756,12 @@ TEST(SettingsStore, KilledSaveNeverLeavesAHalfWrittenFile)
     constexpr int kSlot = 3;
     constexpr int kOtherStep = 900000;  // the other players' records
     TempSettings s;
-    for (int slot = 1; slot <= 6; ++slot)
-        if (slot != kSlot)
-            SavePlayerSlot(s, writerRecord(kOtherStep + slot), slot);
-    SavePlayerSlot(s, writerRecord(0), kSlot);
+    for (int slot = 1; slot <= 6; ++slot) {
+        if (slot != kSlot) {
+            ASSERT_FALSE(SavePlayerSlot(s, writerRecord(kOtherStep + slot), slot));
+        }
+    }
+    ASSERT_FALSE(SavePlayerSlot(s, writerRecord(0), kSlot));
 
     // The step of the record in the file; fails the test on a broken one.
     // The reads go to a copy, taken at once, since the writer goes on.
@@ -830,7 +822,7 @@ TEST(SettingsStore, KilledSaveNeverLeavesAHalfWrittenFile)
                         name == QLatin1String("dak.ini.saving"))
                 << "after kill " << kill << ": " << left.join(u' ').toStdString();
     }
-    SavePlayerSlot(s, writerRecord(step + 1), kSlot);
+    EXPECT_FALSE(SavePlayerSlot(s, writerRecord(step + 1), kSlot));
     EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
     RecordProperty("kills_in_the_middle_of_a_save", midSave);
     std::printf("%d of %d kills landed in the middle of a save, last step %d\n", midSave, kKills, step);

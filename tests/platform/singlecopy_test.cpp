@@ -91,7 +91,8 @@ TEST(SingleCopy, RunsUnlessAnotherCopyRuns)
             ASSERT_EQ(other->answer(), QStringLiteral("runs"));
             // The running copy saves; its lock stays held and named.
             IniSettingsStore its(folder.path());
-            SavePlayerSlot(its, PlayerRecord{3, 0, 1, 15, 0, 0, 15, 0, QStringLiteral("First")}, 1);
+            const PlayerRecord first{3, 0, 1, 15, 0, 0, 15, 0, QStringLiteral("First")};
+            ASSERT_FALSE(SavePlayerSlot(its, first, 1));
         }
         if (c.other == Other::Killed)
             other->kill();
@@ -130,7 +131,8 @@ TEST(SingleCopy, ASecondProcessIsRefusedWhileThisCopyRuns)
         RecordingMessages messages;
         SingleCopy copy(store, kAppName);
         ASSERT_TRUE(copy.claim(messages));
-        SavePlayerSlot(store, PlayerRecord{3, 0, 1, 15, 0, 0, 15, 0, QStringLiteral("First")}, 1);
+        const PlayerRecord first{3, 0, 1, 15, 0, 0, 15, 0, QStringLiteral("First")};
+        ASSERT_FALSE(SavePlayerSlot(store, first, 1));
         EXPECT_EQ(entries(folder.path()), (QStringList{QStringLiteral("dak.ini"), QStringLiteral("dak.lock")}));
         OtherCopy second(folder.path());
         EXPECT_EQ(second.answer(), QStringLiteral("refused"));

@@ -40,8 +40,7 @@ int saveOnce(IniSettingsStore& store, int slot, std::int32_t step, const char* l
     }
     const QString file = store.filePath(QStringLiteral("dak"));
     const QByteArray before = bytesOf(file);
-    SavePlayerSlot(store, writerRecord(step), slot);
-    const auto failed = store.lastSaveFailure();
+    const std::optional<SaveFailure> failed = SavePlayerSlot(store, writerRecord(step), slot);
     if (failed)
         std::printf("failed\n%s\n%s\n", qPrintable(failed->file), qPrintable(failed->reason));
     else
@@ -69,7 +68,9 @@ int main(int argc, char** argv)
     const std::int32_t first = std::atoi(argv[3]);
     if (once)
         return saveOnce(store, slot, first, argc == 6 ? argv[5] : nullptr);
+    // The test judges what the file holds after each kill, not what each
+    // save gave back.
     for (std::int32_t i = first; i < first + 1000000; ++i)
-        SavePlayerSlot(store, writerRecord(i), slot);
+        (void)SavePlayerSlot(store, writerRecord(i), slot);
     return 0;
 }

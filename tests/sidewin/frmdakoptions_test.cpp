@@ -46,7 +46,7 @@ struct Options : StartedMachine {
     }
     void store(int slot, const PlayerRecord& r)
     {
-        SavePlayerSlot(m.tp.settings, r, slot);
+        ASSERT_FALSE(SavePlayerSlot(m.tp.settings, r, slot));
         m.tp.settings.saves = 0;
     }
     // Makes a stored slot current, as a selection before this test would have.
@@ -580,10 +580,11 @@ TEST_F(Options, SlotSelectionReelSpeedAfterFailures)
         fx.start();
         PlayerRecord r = recordOf("Sam", 80, c.games, c.wagered, 50);
         r.reelSpeed = 8;
-        SavePlayerSlot(fx.tp.settings, r, 5);
-        if (c.key)
-            fx.tp.settings.saveSetting(kStoreApp, playerSection(5), QLatin1String(c.key),
-                                       QString::fromLatin1(c.text));
+        ASSERT_FALSE(SavePlayerSlot(fx.tp.settings, r, 5));
+        if (c.key) {
+            ASSERT_FALSE(fx.tp.settings.saveSetting(kStoreApp, playerSection(5), QLatin1String(c.key),
+                                                    QString::fromLatin1(c.text)));
+        }
         fx.w->mnuplayer_Click();
         frmdakoptions* win = fx.w->optionsWindow();
         ASSERT_NE(win, nullptr);

@@ -152,28 +152,22 @@ public:
     {
         return store_.getSetting(app, section, key);
     }
-    void saveSetting(const QString& app, const QString& section, const QString& key,
-                     const QString& value) override
+    [[nodiscard]] std::optional<SaveFailure> saveSetting(const QString& app, const QString& section,
+                                                         const QString& key, const QString& value) override
     {
-        saveSettings(app, section, {{key, value}});
+        return saveSettings(app, section, {{key, value}});
     }
-    void saveSettings(const QString& app, const QString& section, const Values& values) override
+    [[nodiscard]] std::optional<SaveFailure> saveSettings(const QString& app, const QString& section,
+                                                          const Values& values) override
     {
         ++saves;
-        refused_ = refuseSaves;
-        if (!refused_)
-            store_.saveSettings(app, section, values);
-    }
-    std::optional<SaveFailure> lastSaveFailure() const override
-    {
-        if (refused_)
+        if (refuseSaves)
             return SaveFailure{filePath(), QStringLiteral("Read-only file system")};
-        return store_.lastSaveFailure();
+        return store_.saveSettings(app, section, values);
     }
     std::optional<SaveFailure> lastReadFailure() const override { return store_.lastReadFailure(); }
 
 private:
-    bool refused_ = false;
     QTemporaryDir dir_;
     IniSettingsStore store_;
 };
