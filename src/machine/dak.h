@@ -115,7 +115,8 @@ public:
     void COINSIN_Click();
     void btnfastmoney_Click();
 
-    // The spin.
+    // The spin: each step draws a reel and runs the next; the settlement may
+    // throw the drawn spin away and run the whole chain again from SpinReel1.
     void SpinReel1();
     void SpinReel2();
     void SpinReel3();
@@ -166,6 +167,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // play(1..6), then payline(1..5).
+    std::array<SSCommand*, kBetButtons + kLineButtons> betAndLineButtons() const;
     void buildScreen();
     void buildMenus();
     void buildTimers();

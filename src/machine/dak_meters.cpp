@@ -1,7 +1,8 @@
 // What the main window shows of the player and the play: the title, the
 // credit meters and the win meter; and the buttons and displays that handlers
 // lock, hide or stop together.
-#include "gamble/gamble.h"
+#include <algorithm>
+
 #include "machine/dak.h"
 #include "machine/moneytext.h"
 #include "platform/timerenable.h"
@@ -35,30 +36,32 @@ void dak::showWinWords(const QString& words)
     lblwin->setCaption(QStringLiteral(" "));
 }
 
+std::array<SSCommand*, kBetButtons + kLineButtons> dak::betAndLineButtons() const
+{
+    std::array<SSCommand*, kBetButtons + kLineButtons> out{};
+    std::copy(play.begin() + 1, play.end(), out.begin());
+    std::copy(payline.begin() + 1, payline.end(), out.begin() + kBetButtons);
+    return out;
+}
+
 void dak::lockPlay()
 {
     COINSIN->setEnabled(false);
-    for (int i = 1; i <= kBetButtons; ++i)
-        play[i]->setEnabled(false);
-    for (int i = 1; i <= kLineButtons; ++i)
-        payline[i]->setEnabled(false);
+    for (SSCommand* b : betAndLineButtons())
+        b->setEnabled(false);
 }
 
 void dak::freePlay()
 {
-    for (int i = 1; i <= kBetButtons; ++i)
-        play[i]->setEnabled(true);
-    for (int i = 1; i <= kLineButtons; ++i)
-        payline[i]->setEnabled(true);
+    for (SSCommand* b : betAndLineButtons())
+        b->setEnabled(true);
     COINSIN->setEnabled(true);
 }
 
 void dak::hidePlayForFreeSpins()
 {
-    for (int i = 1; i <= kBetButtons; ++i)
-        play[i]->setVisible(false);
-    for (int i = 1; i <= kLineButtons; ++i)
-        payline[i]->setVisible(false);
+    for (SSCommand* b : betAndLineButtons())
+        b->setVisible(false);
     btnfastmoney->setVisible(false);
     COINSIN->setVisible(false);
     doublebutton->setVisible(false);
@@ -66,13 +69,9 @@ void dak::hidePlayForFreeSpins()
 
 void dak::bringPlayBack()
 {
-    for (int i = 1; i <= kBetButtons; ++i) {
-        play[i]->setEnabled(true);
-        play[i]->setVisible(true);
-    }
-    for (int i = 1; i <= kLineButtons; ++i) {
-        payline[i]->setEnabled(true);
-        payline[i]->setVisible(true);
+    for (SSCommand* b : betAndLineButtons()) {
+        b->setEnabled(true);
+        b->setVisible(true);
     }
     btnfastmoney->setVisible(true);
     COINSIN->setVisible(true);

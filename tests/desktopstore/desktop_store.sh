@@ -90,37 +90,6 @@ first=
 [ "$(folder)" = "dak.ini " ] || fail "after an orderly end the folder holds $(folder)"
 echo "ok a killed copy does not block the next start"
 
-# Saves fail, the store reads: a folder takes the lock file's name.
-rm -rf "$XDG_CONFIG_HOME"
-mkdir -p "$XDG_CONFIG_HOME/dak.lock"
-"$game" >"$work/failing.log" 2>&1 &
-first=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Current Player" | head -n 1)
-[ -n "$wid" ] || fail "no window with a store that cannot be written"
-xdotool windowfocus --sync "$wid" key alt+e
-timeout 20 xdotool search --sync --onlyvisible --name "^Rozoz_Dak$" >/dev/null ||
-    fail "no box for the save that failed at exit"
-kill -TERM "$first"
-i=0
-while kill -0 "$first" 2>/dev/null; do
-    i=$((i + 1)); [ "$i" -gt 50 ] && fail "a signal did not end the game while its box waited"
-    sleep 0.1
-done
-status=0
-wait "$first" || status=$?
-first=
-[ "$status" = 0 ] || fail "the game with the box ended with status $status"
-grep -q "could not be saved in $XDG_CONFIG_HOME/dak.lock" "$work/failing.log" ||
-    fail "nothing on standard error about the failed save"
-echo "ok a failed save at exit is told, and a signal ends the box's wait"
-
-# Shown windows titled exactly "Rozoz_Dak".
-boxes() {
-    for w in $(xdotool search --onlyvisible --name "^Rozoz_Dak$" 2>/dev/null); do
-        xdotool getwindowname "$w"
-    done | grep -c "^Rozoz_Dak$"
-}
-
 # ends_in_order <name> <pid>: a termination signal ends the game within 5 s,
 # with status 0.
 ends_in_order() {
@@ -134,6 +103,28 @@ ends_in_order() {
     wait "$2" || status=$?
     first=
     [ "$status" = 0 ] || fail "$1: the game ended with status $status"
+}
+
+# Saves fail, the store reads: a folder takes the lock file's name.
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME/dak.lock"
+"$game" >"$work/failing.log" 2>&1 &
+first=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Current Player" | head -n 1)
+[ -n "$wid" ] || fail "no window with a store that cannot be written"
+xdotool windowfocus --sync "$wid" key alt+e
+timeout 20 xdotool search --sync --onlyvisible --name "^Rozoz_Dak$" >/dev/null ||
+    fail "no box for the save that failed at exit"
+ends_in_order "the failed save's box" "$first"
+grep -q "could not be saved in $XDG_CONFIG_HOME/dak.lock" "$work/failing.log" ||
+    fail "nothing on standard error about the failed save"
+echo "ok a failed save at exit is told, and a signal ends the box's wait"
+
+# Shown windows titled exactly "Rozoz_Dak".
+boxes() {
+    for w in $(xdotool search --onlyvisible --name "^Rozoz_Dak$" 2>/dev/null); do
+        xdotool getwindowname "$w"
+    done | grep -c "^Rozoz_Dak$"
 }
 
 rm -rf "$XDG_CONFIG_HOME"
