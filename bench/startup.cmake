@@ -8,4 +8,4 @@ target_compile_definitions(startup_bench PRIVATE
                            DAK_MINIMAL_WINDOW="$<TARGET_FILE:minimal_window>")
 add_dependencies(startup_bench minimal_window)
 # The machine side starts exactly as the game does, with its ready-made pictures.
-target_link_libraries(startup_bench PRIVATE dak_prebuilt)
+target_link_libraries(startup_bench PRIVATE dakapp dak_prebuilt)

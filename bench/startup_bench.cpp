@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "machine/game.h"
+#include "app/game.h"
 #include "startup/firstframe.h"
 
 extern char** environ;

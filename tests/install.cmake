@@ -20,6 +20,6 @@ set_tests_properties(install.entry_and_metainfo_validate install.every_file_in_p
                      PROPERTIES FIXTURES_REQUIRED installed TIMEOUT 120)
 
 # The id the program gives the desktop, for the test that checks it.
-if(TARGET test_machine)
-  target_compile_definitions(test_machine PRIVATE DAK_APP_ID="${DAK_APP_ID}")
+if(TARGET test_app)
+  target_compile_definitions(test_app PRIVATE DAK_APP_ID="${DAK_APP_ID}")
 endif()

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "machine/game.h"
+#include "app/game.h"
 #include "machine/playerrecord.h"
 #include "platform/singlecopy.h"
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "machine/game.h"
+#include "app/game.h"
 
 TEST(GameIdentity, NamesTheDesktopEntryItIsInstalledUnder)
 {

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "machine/game.h"
+#include "app/game.h"
 
 namespace {
 

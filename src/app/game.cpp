@@ -1,4 +1,4 @@
-#include "machine/game.h"
+#include "app/game.h"
 
 #include <QApplication>
 #include <QScreen>
