@@ -12,7 +12,6 @@
 #include "machine/soundtable.h"
 #include "platform/controls.h"
 #include "platform/linecontrol.h"
-#include "winshow/linetable.h"
 
 class Pictures;
 class ReelWindow;

@@ -21,6 +21,8 @@ constexpr int kStripLength = 24;
 constexpr int kStops = 22;
 constexpr int kStripPictureCells = 29;  // cells 0..28 of a strip picture
 constexpr int kCellTwips = 1500;
+// On the screen a line is traced in one segment per margin and gap.
+constexpr int kLineSegments = 6;
 
 const char* symbolName(Symbol s);
 constexpr bool isPaying(Symbol s) { return s < Symbol::Mask; }

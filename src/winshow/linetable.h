@@ -6,9 +6,6 @@
 
 // How each line is traced on the screen: its colour and six segments, one in
 // each gap or margin beside the reel windows (twips of the client area).
-// A line is traced in one segment per margin and gap.
-inline constexpr int kLineSegments = 6;
-
 struct LineSegment {
     int x1, y1, x2, y2;
 };

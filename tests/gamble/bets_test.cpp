@@ -22,13 +22,13 @@ struct Bets : GambleTest {
             return g().betred;
         if (n == "betblack")
             return g().betblack;
-        return g().suitbet[static_cast<size_t>(n.back() - '0')];
+        return g().suitbet[n.back() - '0'];
     }
     // Where the strip's shown tiles stand, left to right: the suit of each.
     std::vector<int> strip()
     {
         std::vector<std::pair<int, int>> shown;
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= gamble::kHistoryCards; ++k) {
             SSCommand* b = g().historypic[k];
             if (b->isHidden())
                 continue;
@@ -239,6 +239,6 @@ TEST_F(Bets, HistoryStripCarriesOnIntoTheNextGamble)
     EXPECT_EQ(s().historyCount, 7);
     EXPECT_EQ(strip(), (std::vector<int>{1, 3, 2, 1, 4}));
     EXPECT_EQ(g().historypic[2]->geometry(), at(2760, 3960, 495, 495)) << "card 7 on the right";
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= gamble::kHistoryCards; ++k)
         EXPECT_FALSE(g().historypic[k]->isEnabled()) << k;
 }

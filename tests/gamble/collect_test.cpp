@@ -28,7 +28,7 @@ TEST_P(Collect, PaysTheStakeAndBooksOnlyTheGain)
     ASSERT_EQ(before.bankCredit, 1000);
     open();
     for (auto [name, card] : c.hits)
-        press(std::string(name) == "betred" ? g().betred : g().suitbet[static_cast<size_t>(card)], card);
+        press(std::string(name) == "betred" ? g().betred : g().suitbet[card], card);
     ASSERT_EQ(s().atRisk, c.stake);
     m.tp.sound.clear();
     const int pumps = m.tp.pacer.eventPumps;

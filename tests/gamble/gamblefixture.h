@@ -80,9 +80,9 @@ struct GambleTest : StartedMachine {
     // The machine's bet, line and coins buttons all enabled, or all locked.
     void expectMachineButtons(bool enabled)
     {
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= kBetButtons; ++i)
             EXPECT_EQ(w().play[i]->isEnabled(), enabled) << "play " << i;
-        for (int i = 1; i <= 5; ++i)
+        for (int i = 1; i <= kLineButtons; ++i)
             EXPECT_EQ(w().payline[i]->isEnabled(), enabled) << "payline " << i;
         EXPECT_EQ(w().COINSIN->isEnabled(), enabled);
     }

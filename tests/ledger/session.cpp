@@ -191,11 +191,11 @@ bool LedgerSession::mainAction(int pick)
     if (pick < 16) {
         const int k = std::uniform_int_distribution<int>(1, 5)(rnd);
         note(QStringLiteral("lines %1").arg(k));
-        return clickIfUsable(w.payline[static_cast<size_t>(k)]);
+        return clickIfUsable(w.payline[k]);
     }
     if (pick < 46) {
         // A bet press, now and then with the free-spin trigger drawn.
-        const int k = std::uniform_int_distribution<int>(1, 6)(rnd);
+        const int k = std::uniform_int_distribution<int>(1, kBetButtons)(rnd);
         const bool trigger = !w.state.freeSpinMode() && std::uniform_int_distribution<int>(0, 9)(rnd) == 0;
         note(QStringLiteral("bet %1%2").arg(k).arg(trigger ? QStringLiteral(" (trigger)") : QString()));
         if (trigger) {
@@ -205,7 +205,7 @@ bool LedgerSession::mainAction(int pick)
         }
         const int draws = run_->random.draws();
         const bool wasFree = w.state.freeSpinMode();
-        const bool pressed = pick < 40 ? clickIfUsable(w.play[static_cast<size_t>(k)]) : false;
+        const bool pressed = pick < 40 ? clickIfUsable(w.play[k]) : false;
         if (pick >= 40 && w.isEnabled() && w.keyPreview) {
             note(QStringLiteral("space"));
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
@@ -290,7 +290,7 @@ bool LedgerSession::gambleAction(int pick)
         what = button == g.betred ? QStringLiteral("red") : QStringLiteral("black");
     } else if (pick < 45) {
         const int k = std::uniform_int_distribution<int>(1, 4)(choose_);
-        button = g.suitbet[static_cast<size_t>(k)];
+        button = g.suitbet[k];
         what = QStringLiteral("suit %1").arg(k);
     } else {
         button = g.cancelbet;
@@ -322,9 +322,9 @@ bool LedgerSession::optionsAction(int pick)
     frmdakoptions& o = *w.optionsWindow();
     auto& rnd = choose_;
     if (pick < 25) {
-        const int k = std::uniform_int_distribution<int>(1, 6)(rnd);
+        const int k = std::uniform_int_distribution<int>(1, kPlayerSlots)(rnd);
         note(QStringLiteral("options: slot %1").arg(k));
-        if (clickIfUsable(o.machine[static_cast<size_t>(k)]))
+        if (clickIfUsable(o.machine[k]))
             ++counts_.slotChanges;
         return true;
     }
@@ -370,7 +370,7 @@ bool LedgerSession::optionsAction(int pick)
     if (pick < 75) {
         const int k = std::uniform_int_distribution<int>(1, 2)(rnd);
         note(QStringLiteral("options: win counter %1").arg(k));
-        return clickIfUsable(o.wincounter[static_cast<size_t>(k)]);
+        return clickIfUsable(o.wincounter[k]);
     }
     if (pick < 80) {
         note(QStringLiteral("options: screen size"));
@@ -475,7 +475,7 @@ bool LedgerSession::check(const char* after)
 
 bool LedgerSession::checkStore()
 {
-    for (int slot = 1; slot <= 6; ++slot) {
+    for (int slot = 1; slot <= kPlayerSlots; ++slot) {
         PlayerRecord r;
         ReadPlayerSlot(store_, r, slot);
         const std::int64_t owed = std::int64_t{r.amountInvested} - r.totalWagered + r.totalWon

@@ -70,7 +70,7 @@ TEST_F(Credit, RefusedBetKeepsItsBetForTheSpaceBar)
     EXPECT_EQ(w().LABWIN->text(), QStringLiteral(" "));
     EXPECT_EQ(w().LABLAST->text(), QStringLiteral(" "));
     EXPECT_TRUE(w().COINSIN->isEnabled());
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= kBetButtons; ++i)
         EXPECT_TRUE(w().play[i]->isEnabled());
 
     // One press of the coins button covers the bet and takes the panel away.

@@ -140,7 +140,7 @@ TEST_P(CloseDuringSpin, SavesTheRecordAndStopsTheSpin)
     }
     EXPECT_FALSE(m.clipsPlayed().contains(109));
     EXPECT_EQ(m.tp.random.draws(), c.drawn ? 6 : 0);
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= kBetButtons; ++i)
         EXPECT_FALSE(w().play[i]->isEnabled()) << i;
     EXPECT_FALSE(w().COINSIN->isEnabled());
     EXPECT_FALSE(w().doublebutton->isEnabled());

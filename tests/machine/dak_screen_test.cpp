@@ -24,7 +24,7 @@ TEST_F(Screen, DesignTimeStates)
         EXPECT_FALSE(hidden->isVisibleTo(d.client)) << hidden->metaObject()->className();
     for (int cell = 1; cell <= kCells; ++cell)
         EXPECT_FALSE(d.flasher[cell]->isVisibleTo(d.client)) << cell;
-    for (int k = 1; k <= 6; ++k)
+    for (int k = 1; k <= kLineSegments; ++k)
         EXPECT_FALSE(d.Lineflash[k].isVisible()) << k;
     EXPECT_FALSE(d.doublebutton->isEnabled());
     EXPECT_TRUE(d.doublebutton->isVisibleTo(d.client));
@@ -32,9 +32,9 @@ TEST_F(Screen, DesignTimeStates)
 
     std::vector<QWidget*> live = {d.COINSIN, d.btnfastmoney, d.PANELBANK, d.LABWIN, d.LABLAST,
                                   d.Lblcredit, d.lblwin, d.lbllast, d.spinsleft};
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= kBetButtons; ++i)
         live.push_back(d.play[i]);
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= kLineButtons; ++i)
         live.push_back(d.payline[i]);
     for (int r = 1; r <= kReels; ++r)
         live.push_back(d.Picture[r]);
@@ -90,7 +90,7 @@ TEST_F(Screen, StartUpShowsEveryBadgeColouredAndNothingOfAWin)
     EXPECT_TRUE(d.spinsleft->text().isEmpty());
     for (int cell = 1; cell <= kCells; ++cell)
         EXPECT_FALSE(d.flasher[cell]->isVisible()) << cell;
-    for (int k = 1; k <= 6; ++k)
+    for (int k = 1; k <= kLineSegments; ++k)
         EXPECT_FALSE(d.Lineflash[k].isVisible());
     EXPECT_FALSE(d.pandouble->isVisible());
     EXPECT_FALSE(d.takewin->isVisible());
@@ -154,10 +154,10 @@ TEST_F(Screen, PictureButtonsShowTheirFacesUnscaled)
     dak& d = w();
     d.takewin->setVisible(true);
     std::vector<SSCommand*> buttons{d.COINSIN, d.doublebutton, d.takewin, d.btnfastmoney};
-    for (int i = 1; i <= 5; ++i)
-        buttons.push_back(d.payline[static_cast<size_t>(i)]);
-    for (int i = 1; i <= 6; ++i)
-        buttons.push_back(d.play[static_cast<size_t>(i)]);
+    for (int i = 1; i <= kLineButtons; ++i)
+        buttons.push_back(d.payline[i]);
+    for (int i = 1; i <= kBetButtons; ++i)
+        buttons.push_back(d.play[i]);
     for (SSCommand* b : buttons) {
         SCOPED_TRACE(b->geometry().x() * 1000 + b->geometry().y());
         ASSERT_EQ(b->picture().deviceIndependentSize().toSize(), b->size());

@@ -59,9 +59,9 @@ TEST_F(Spin, LosingSpinTakesTheBetAndShowsNoWin)
     EXPECT_EQ(m.clipsPlayed(), (QList<int>{119, 113, 113, 113, 113, 113}));
     EXPECT_EQ(m.tp.pacer.pauses, animationPauses());
     EXPECT_EQ(m.stripTops(), offsetsOf(stops::kLosing));
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= kBetButtons; ++i)
         EXPECT_TRUE(w().play[i]->isEnabled());
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= kLineButtons; ++i)
         EXPECT_TRUE(w().payline[i]->isEnabled());
     EXPECT_TRUE(w().COINSIN->isEnabled());
     EXPECT_EQ(w().state.keyLock, 0);
@@ -146,11 +146,11 @@ TEST_F(Spin, FreeSpinTriggerHidesTheButtonsAndSwitchesTheSpaceBarOff)
     EXPECT_EQ(w().state.freeSpinsAwarded, 16);
     EXPECT_EQ(w().state.freeSpinsPlayed, 1);
     EXPECT_FALSE(w().keyPreview);
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= kBetButtons; ++i) {
         EXPECT_FALSE(w().play[i]->isVisible()) << i;
         EXPECT_TRUE(w().play[i]->isEnabled()) << i;
     }
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= kLineButtons; ++i) {
         EXPECT_FALSE(w().payline[i]->isVisible()) << i;
         EXPECT_TRUE(w().payline[i]->isEnabled()) << i;
     }

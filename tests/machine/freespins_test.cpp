@@ -132,11 +132,11 @@ struct FreeSpins : ::testing::Test {
 
     void expectMachineButtonsHidden()
     {
-        for (int i = 1; i <= 6; ++i) {
+        for (int i = 1; i <= kBetButtons; ++i) {
             EXPECT_TRUE(w().play[i]->isHidden()) << "play " << i;
             EXPECT_TRUE(w().play[i]->isEnabled()) << "play " << i;
         }
-        for (int i = 1; i <= 5; ++i)
+        for (int i = 1; i <= kLineButtons; ++i)
             EXPECT_TRUE(w().payline[i]->isHidden()) << "payline " << i;
         EXPECT_TRUE(w().btnfastmoney->isHidden());
         EXPECT_TRUE(w().COINSIN->isHidden());
@@ -275,9 +275,9 @@ TEST_F(FreeSpins, FeatureWhoseFreeSpinsWinNothingPaysTheTriggerAtTakeWin)
     w().state.winCounterValue = 9;
     w().state.winCounterStep = 9;
     // Take-win gives the buttons back whatever state they were left in.
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= kBetButtons; ++i)
         w().play[i]->setEnabled(false);
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= kLineButtons; ++i)
         w().payline[i]->setEnabled(false);
     w().takewin_Click();
     EXPECT_EQ(m.clipsPlayed(), QList<int>{119});
@@ -299,11 +299,11 @@ TEST_F(FreeSpins, FeatureWhoseFreeSpinsWinNothingPaysTheTriggerAtTakeWin)
     EXPECT_EQ(m.program.player.gamesPlayed, expected.gamesPlayed);
     EXPECT_TRUE(w().spinsleft->isHidden());
     EXPECT_TRUE(w().takewin->isHidden());
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= kBetButtons; ++i) {
         EXPECT_TRUE(w().play[i]->isVisibleTo(w().client)) << "play " << i;
         EXPECT_TRUE(w().play[i]->isEnabled()) << "play " << i;
     }
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= kLineButtons; ++i) {
         EXPECT_TRUE(w().payline[i]->isVisibleTo(w().client)) << "payline " << i;
         EXPECT_TRUE(w().payline[i]->isEnabled()) << "payline " << i;
     }

@@ -95,8 +95,8 @@ TEST(PayEvaluation, AgreesWithPlainEvaluatorOnSeededSample)
         plain::Stops stops{};
         for (int reel = 1; reel <= kReels; ++reel)
             stops[reel] = stop(rng);
-        const int lines = kLinesOfButton[static_cast<size_t>(1 + i % 5)];
-        const int bet = kBetOfButton[static_cast<size_t>(1 + (i / 5) % 6)];
+        const int lines = kLinesOfButton[1 + i % 5];
+        const int bet = kBetOfButton[1 + (i / 5) % 6];
         const MachineState s = settled(stops, bet, lines);
         const plain::SpinPay p = plain::spinPay(stops, bet, lines);
         if (s.lastWin != p.lastWin || s.lineWon != p.lineWon || s.winLength != p.winLength) {

@@ -92,8 +92,8 @@ inline SpinPay spinPay(const Stops& stops, int betPerLine, int linesPlayed)
         if (lp.winLength == 0)
             continue;
         result.lastWin += betPerLine * lp.pay;
-        result.lineWon[static_cast<size_t>(line)] = static_cast<std::int16_t>(line);
-        result.winLength[static_cast<size_t>(line)] = static_cast<std::int16_t>(lp.winLength);
+        result.lineWon[line] = static_cast<std::int16_t>(line);
+        result.winLength[line] = static_cast<std::int16_t>(lp.winLength);
     }
     return result;
 }

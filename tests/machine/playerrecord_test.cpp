@@ -47,7 +47,7 @@ QStringList sectionLines(const QString& path, const QString& section)
 
 TEST(PlayerRecord, SectionNames)
 {
-    for (int slot = 1; slot <= 6; ++slot)
+    for (int slot = 1; slot <= kPlayerSlots; ++slot)
         EXPECT_EQ(playerSection(slot), QStringLiteral("player%1").arg(slot));
 }
 

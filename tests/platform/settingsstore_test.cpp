@@ -756,7 +756,7 @@ TEST(SettingsStore, KilledSaveNeverLeavesAHalfWrittenFile)
     constexpr int kSlot = 3;
     constexpr int kOtherStep = 900000;  // the other players' records
     TempSettings s;
-    for (int slot = 1; slot <= 6; ++slot) {
+    for (int slot = 1; slot <= kPlayerSlots; ++slot) {
         if (slot != kSlot) {
             ASSERT_FALSE(SavePlayerSlot(s, writerRecord(kOtherStep + slot), slot));
         }
@@ -780,7 +780,7 @@ TEST(SettingsStore, KilledSaveNeverLeavesAHalfWrittenFile)
         r.gamesPlayed = -1;
         ReadPlayerSlot(snapshot, r, kSlot);
         EXPECT_EQ(r, writerRecord(r.gamesPlayed)) << "a broken record at step " << r.gamesPlayed;
-        for (int slot = 1; slot <= 6; ++slot) {
+        for (int slot = 1; slot <= kPlayerSlots; ++slot) {
             if (slot == kSlot)
                 continue;
             PlayerRecord other;

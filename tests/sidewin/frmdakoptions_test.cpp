@@ -128,7 +128,7 @@ TEST_F(Options, WindowAndControlsAsDesigned)
         {win.Amtpayout[1], win.payout[1], {1080, 360, 735, 300}, QStringLiteral("Loose")},
         {win.Amtpayout[2], win.payout[1], {1980, 360, 2175, 300}, QStringLiteral("Looser")},
     };
-    for (int n = 1; n <= 6; ++n)
+    for (int n = 1; n <= kPlayerSlots; ++n)
         places.push_back({win.machine[n], win.Framemain, {100, 1200 + 360 * (n - 1), 1500, 300},
                           QStringLiteral(" ")});
     for (int i = 0; i <= 4; ++i)
@@ -221,7 +221,7 @@ TEST_F(Options, WindowAndControlsAsDesigned)
 
     // Tab order; labels and frames take no focus.
     QList<QWidget*> order;
-    for (int n = 1; n <= 6; ++n)
+    for (int n = 1; n <= kPlayerSlots; ++n)
         order << win.machine[n];
     order << win.player1 << win.btnokplayer << win.wincounter[1] << win.wincounter[2];
     for (int i = 0; i <= 4; ++i)
@@ -416,7 +416,7 @@ TEST_F(Options, SlotButtonsShowTheStoredNamesOrVacant)
     const QStringList want = {QStringLiteral("Vacant"), QStringLiteral("BOB"), QStringLiteral("Vacant"),
                               QStringLiteral("ZOË"), QStringLiteral("Vacant"),
                               QStringLiteral("X=1;#[Y] \"Q\"")};
-    for (int n = 1; n <= 6; ++n)
+    for (int n = 1; n <= kPlayerSlots; ++n)
         EXPECT_EQ(o->machine[n]->caption(), want[n - 1]) << "slot " << n;
 }
 

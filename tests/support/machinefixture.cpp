@@ -102,6 +102,6 @@ std::array<std::int32_t, kReels + 1> MachineFixture::stripTops() const
 {
     std::array<std::int32_t, kReels + 1> tops{};
     for (int r = 1; r <= kReels; ++r)
-        tops[static_cast<size_t>(r)] = w->Picture[static_cast<size_t>(r)]->stripTop();
+        tops[static_cast<size_t>(r)] = w->Picture[r]->stripTop();
     return tops;
 }

@@ -110,8 +110,8 @@ TEST_F(LineLookTest, TickPlacesEachLinesSegmentsInItsColourAtWidthSix)
         SCOPED_TRACE(::testing::Message() << "line " << expected.line);
         s().lineWon.fill(0);
         s().winLength.fill(0);
-        s().lineWon[static_cast<size_t>(expected.line)] = static_cast<std::int16_t>(expected.line);
-        s().winLength[static_cast<size_t>(expected.line)] = 3;
+        s().lineWon[expected.line] = static_cast<std::int16_t>(expected.line);
+        s().winLength[expected.line] = 3;
         s().flashPhase = 0;  // the next tick is an on tick
         tick();
         ASSERT_EQ(w().winLines->curLine, expected.line);

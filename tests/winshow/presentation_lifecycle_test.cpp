@@ -75,7 +75,7 @@ TEST_F(PresentationLifecycle, NextOutcomeClearsTheDisplayAndStopsEveryPresentati
     EXPECT_TRUE(badgesShown);
     for (int cell = 1; cell <= kCells; ++cell) {
         EXPECT_FALSE(overlayShown(cell)) << "cell " << cell;
-        EXPECT_EQ(w().flasher[static_cast<size_t>(cell)]->picture().cacheKey(),
+        EXPECT_EQ(w().flasher[cell]->picture().cacheKey(),
                   w().ImageList1.picture(17).cacheKey())
             << "cell " << cell;
     }
@@ -140,7 +140,7 @@ TEST_F(PresentationLifecycle, LineButtonRepaintsTheBadgesHidesTheOverlaysAndStop
     EXPECT_EQ(s().linesPlayed, 10);
     EXPECT_EQ(s().flashPhase, 16);
     for (int k = 1; k <= kLines; ++k)
-        EXPECT_EQ(w().l[static_cast<size_t>(k)]->pixmap().cacheKey(),
+        EXPECT_EQ(w().l[k]->pixmap().cacheKey(),
                   w().linepics.picture(k <= 10 ? k : k + kLines).cacheKey())
             << "badge " << k;
     for (int cell = 1; cell <= kCells; ++cell)

@@ -67,15 +67,15 @@ protected:
     void wildTick() { w().animations->Timer4_Timer(); }
 
     static bool shown(const QWidget* c) { return !c->isHidden(); }
-    bool overlayShown(int cell) { return shown(w().flasher[static_cast<size_t>(cell)]); }
-    bool badgeShown(int line) { return shown(w().l[static_cast<size_t>(line)]); }
+    bool overlayShown(int cell) { return shown(w().flasher[cell]); }
+    bool badgeShown(int line) { return shown(w().l[line]); }
 
     // The six segments agree on their visibility; returns it.
     bool segmentsShown()
     {
         const bool first = w().Lineflash[1].isVisible();
-        for (int k = 2; k <= 6; ++k)
-            EXPECT_EQ(w().Lineflash[static_cast<size_t>(k)].isVisible(), first) << "segment " << k;
+        for (int k = 2; k <= kLineSegments; ++k)
+            EXPECT_EQ(w().Lineflash[k].isVisible(), first) << "segment " << k;
         return first;
     }
 
@@ -89,8 +89,8 @@ protected:
         EXPECT_EQ(s().lineTicks, tickNo);
         EXPECT_EQ(s().flashPhase, on ? 1 : 0);
         const LineTrace& trace = lineTrace(line);
-        for (int k = 1; k <= 6; ++k) {
-            const LineControl& seg = w().Lineflash[static_cast<size_t>(k)];
+        for (int k = 1; k <= kLineSegments; ++k) {
+            const LineControl& seg = w().Lineflash[k];
             const LineSegment& g = trace.segments[static_cast<size_t>(k - 1)];
             EXPECT_EQ(seg.isVisible(), on) << "segment " << k;
             EXPECT_EQ(seg.BorderColor, trace.colour) << "segment " << k;
@@ -99,10 +99,10 @@ protected:
                 << "segment " << k;
         }
         EXPECT_EQ(badgeShown(line), !on) << "badge " << line;
-        const int run = s().winLength[static_cast<size_t>(line)];
+        const int run = s().winLength[line];
         for (int r = 1; r <= run; ++r) {
             const int cell = lineCell(line, r);
-            const bool wild = s().wildCell[static_cast<size_t>(r)] == cell;
+            const bool wild = s().wildCell[r] == cell;
             EXPECT_EQ(overlayShown(cell), on || wild) << "cell " << cell;
         }
     }

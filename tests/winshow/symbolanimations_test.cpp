@@ -7,7 +7,7 @@ namespace {
 struct SymbolAnimationsTest : WinShowTest {
     qint64 overlayPicture(int cell)
     {
-        return w().flasher[static_cast<size_t>(cell)]->picture().cacheKey();
+        return w().flasher[cell]->picture().cacheKey();
     }
     qint64 scatterPicture(int frame) { return w().ImageList1.picture(frame).cacheKey(); }
     qint64 wildPicture(int frame) { return w().ImageList2.picture(frame).cacheKey(); }
