@@ -47,6 +47,25 @@ machines() { xdotool search --onlyvisible --name "^Current Player" 2>/dev/null |
 # Our files in the settings folder (the sound system keeps its own there too).
 folder() { ls -A "$XDG_CONFIG_HOME" | grep "^dak" | tr "\n" " "; }
 
+# ends_with <name> <pid> <status>: the game ends within 10 s, with that status.
+ends_with() {
+    i=0
+    while kill -0 "$2" 2>/dev/null; do
+        i=$((i + 1)); [ "$i" -gt 100 ] && fail "$1: the game did not end"
+        sleep 0.1
+    done
+    status=0
+    wait "$2" || status=$?
+    [ "$status" = "$3" ] || fail "$1: the game ended with status $status, expected $3"
+}
+
+# ends_in_order <name> <pid>: a termination signal ends the game, status 0.
+ends_in_order() {
+    kill -TERM "$2"
+    ends_with "$1" "$2" 0
+    first=
+}
+
 "$game" >"$work/first.log" 2>&1 &
 first=$!
 timeout 20 xdotool search --sync --onlyvisible --name "^Current Player" >/dev/null ||
@@ -60,15 +79,8 @@ box=$(timeout 20 xdotool search --sync --onlyvisible --name "^Rozoz_Dak$" | head
 [ -n "$box" ] || fail "the second copy showed no box"
 [ "$(machines)" = 1 ] || fail "the second copy showed a machine"
 xdotool windowfocus --sync "$box" key Return
-i=0
-while kill -0 "$second" 2>/dev/null; do
-    i=$((i + 1)); [ "$i" -gt 100 ] && fail "the second copy did not end after its box"
-    sleep 0.1
-done
-status=0
-wait "$second" || status=$?
+ends_with "the second copy, after its box" "$second" 1
 second=
-[ "$status" = 1 ] || fail "the second copy ended with status $status, expected 1"
 kill -0 "$first" 2>/dev/null || fail "the first copy is gone"
 [ "$(cksum <"$XDG_CONFIG_HOME/dak.ini")" = "$before" ] || fail "the second copy changed the store"
 [ "$(folder)" = "dak.ini dak.lock " ] || fail "after the second copy the folder holds $(folder)"
@@ -89,21 +101,6 @@ first=
 [ "$status" = 0 ] || fail "the game after the killed copy ended with status $status"
 [ "$(folder)" = "dak.ini " ] || fail "after an orderly end the folder holds $(folder)"
 echo "ok a killed copy does not block the next start"
-
-# ends_in_order <name> <pid>: a termination signal ends the game within 5 s,
-# with status 0.
-ends_in_order() {
-    kill -TERM "$2"
-    i=0
-    while kill -0 "$2" 2>/dev/null; do
-        i=$((i + 1)); [ "$i" -gt 50 ] && fail "$1: a signal did not end the game"
-        sleep 0.1
-    done
-    status=0
-    wait "$2" || status=$?
-    first=
-    [ "$status" = 0 ] || fail "$1: the game ended with status $status"
-}
 
 # Saves fail, the store reads: a folder takes the lock file's name.
 rm -rf "$XDG_CONFIG_HOME"
