@@ -57,14 +57,15 @@ void dak::Form_Load()
     soundClips.load(program.clickSound);
     program.currentSlot = QStringLiteral("1");
     ReadPlayerSlot(platform.settings, program.player, 1);
-    TellUnreadableStore(program, platform, this);
-    // A way out taken from outside while that box was up has ended the game.
-    if (ended_)
-        return;
     if (program.player.reelSpeed < 1)
         program.player.reelSpeed = 1;
     setTitleFor(program.player.currentPlayer);
     showCredit();
+    // Over the machine as it will play: a store that could not be read.
+    TellUnreadableStore(program, platform, this);
+    // A way out taken from outside while that box was up has ended the game.
+    if (ended_)
+        return;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     if (program.player.machinePay == 0)

@@ -129,8 +129,8 @@ mkdir -p "$XDG_CONFIG_HOME"
 mkfifo "$XDG_CONFIG_HOME/dak.ini"
 "$game" >"$work/fifo.log" 2>&1 &
 first=$!
-# The machine is under the box, still with the application's name as its
-# title, which xdotool's name search (blind to case) cannot tell from the box's.
+# The machine is under the box; xdotool's name search is blind to case, so
+# the box's title is compared exactly.
 i=0
 until [ "$(boxes)" = 1 ]; do
     i=$((i + 1)); [ "$i" -gt 100 ] && fail "no box within 10 s with a fifo as the store"
