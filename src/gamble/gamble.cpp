@@ -55,7 +55,8 @@ void Gamble::buildPanel()
         return img;
     };
 
-    Lblpasthistory = label(600, 4440, 2535, 300, Qt::AlignHCenter, vbFont("Comic Sans MS", 9.75, true), QColor(255, 0, 0));
+    Lblpasthistory = label(600, 4440, 2535, 300, Qt::AlignHCenter, vbFont("Comic Sans MS", 9.75, true),
+                           QColor(255, 0, 0));
     Lblpasthistory->setCaption(QStringLiteral("past history"));
     gamblewin = image(700, 4740, 2250, 450);
     gamblewin->setPixmap(w.pictures.gambleBanner(true));
@@ -69,7 +70,8 @@ void Gamble::buildPanel()
     piccardholder = image(1080, 1080, 1560, 2355);
     piccardholder->setScaledContents(true);
     piccardholder->setPixmap(w.imagelistcards.picture(gamble::kJokerCard));
-    risklab = label(540, 120, 2895, 450, Qt::AlignHCenter, vbFont("Comic Sans MS", 18, true), QColor(0, 0, 255));
+    risklab = label(540, 120, 2895, 450, Qt::AlignHCenter, vbFont("Comic Sans MS", 18, true),
+                    QColor(0, 0, 255));
 
     const auto button = [panel](int left, int top, int width, int height) {
         auto* b = new SSCommand(panel);

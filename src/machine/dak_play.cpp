@@ -66,8 +66,7 @@ void dak::payline_Click(int index)
         l[state.flashPhase]->setPixmap(linepics.picture(state.flashPhase));
     for (state.flashPhase = static_cast<std::int16_t>(state.linesPlayed + 1);
          state.flashPhase <= kLines; ++state.flashPhase)
-        l[state.flashPhase]->setPixmap(
-            linepics.picture(state.flashPhase + kLines));
+        l[state.flashPhase]->setPixmap(linepics.picture(state.flashPhase + kLines));
     for (state.flashPhase = 1; state.flashPhase <= kCells; ++state.flashPhase)
         flasher[state.flashPhase]->setVisible(false);
 }
