@@ -259,7 +259,7 @@ void Gamble::cancelbet_Click()
 {
     // Never collect into a credit that could not hold the stake: it would be
     // lost. The button is not offered then.
-    if (phase_ != Phase::Open || !gamble::canPay(w.program.player.bankCredit, w.state.atRisk, 1))
+    if (phase_ != Phase::Open || !gamble::canPay(w.program.player, w.state.atRisk, 1, stakeAtOpening_))
         return;
     phase_ = Phase::Closed;
 
@@ -320,16 +320,17 @@ void Gamble::showStake()
 
 void Gamble::offerBets()
 {
-    // A bet is offered only when its hit could be collected into the credit.
-    const std::int32_t credit = w.program.player.bankCredit;
+    // A bet is offered only when its hit could be collected into the credit
+    // and counted in the total won.
+    const PlayerRecord& p = w.program.player;
     const std::int32_t stake = w.state.atRisk;
-    const bool colour = gamble::canPay(credit, stake, 2);
-    const bool suit = gamble::canPay(credit, stake, 4);
+    const bool colour = gamble::canPay(p, stake, 2, stakeAtOpening_);
+    const bool suit = gamble::canPay(p, stake, 4, stakeAtOpening_);
     betred->setEnabled(colour);
     betblack->setEnabled(colour);
     for (int k = 1; k <= gamble::kSuits; ++k)
         suitbet[k]->setEnabled(suit);
-    cancelbet->setEnabled(gamble::canPay(credit, stake, 1));
+    cancelbet->setEnabled(gamble::canPay(p, stake, 1, stakeAtOpening_));
 }
 
 void Gamble::lockBets()

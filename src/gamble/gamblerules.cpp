@@ -65,10 +65,11 @@ std::int32_t takeStake(std::int32_t& bankCredit, std::int32_t stake)
     return checkedSub(bankCredit, stake) ? stake : 0;
 }
 
-bool canPay(std::int32_t bankCredit, std::int32_t atRisk, int factor)
+bool canPay(const PlayerRecord& p, std::int32_t atRisk, int factor, std::int32_t stakeAtOpening)
 {
-    std::int32_t paid = 0;
-    return checkedMul(atRisk, factor, paid) && checkedAdd(bankCredit, paid);
+    std::int32_t paid = 0, credit = p.bankCredit, won = p.totalWon;
+    return checkedMul(atRisk, factor, paid) && checkedAdd(credit, paid) &&
+           checkedAdd(won, std::int64_t{paid} - stakeAtOpening);
 }
 
 bool creditHasRoom(std::int32_t bankCredit, std::int64_t coins, std::int64_t stakeOut)
@@ -90,10 +91,14 @@ std::int64_t winIfHit(std::int32_t atRisk, int factor)
 
 bool bookCollect(PlayerRecord& p, std::int32_t atRisk, std::int32_t stakeAtOpening)
 {
-    if (!checkedAdd(p.bankCredit, atRisk))
-        return false;
-    addOrSkip(p.totalWon, std::int64_t{atRisk} - stakeAtOpening);
-    return true;
+    std::int32_t credit = p.bankCredit, won = p.totalWon;
+    if (checkedAdd(credit, atRisk) && checkedAdd(won, std::int64_t{atRisk} - stakeAtOpening)) {
+        p.bankCredit = credit;
+        p.totalWon = won;
+        return true;
+    }
+    addOrSkip(p.bankCredit, stakeAtOpening);
+    return false;
 }
 
 } // namespace gamble

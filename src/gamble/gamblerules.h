@@ -71,10 +71,11 @@ std::int32_t openingStake(std::int32_t lastWin, std::int32_t pendingGambleWin);
 // the credit as it was and stakes nothing: the result is what was taken.
 std::int32_t takeStake(std::int32_t& bankCredit, std::int32_t stake);
 
-// Whether a hit of the given factor could be paid: the multiplied stake fits
-// in 32 bits and so does the credit it would be collected into. A bet that
-// cannot be paid is not offered.
-bool canPay(std::int32_t bankCredit, std::int32_t atRisk, int factor);
+// Whether a hit of the given factor could be paid and counted: the multiplied
+// stake fits in 32 bits, and so do the credit it would be collected into and
+// the total won that takes its gain over the opening stake. A bet that could
+// not be paid is not offered; factor 1 is the collect itself.
+bool canPay(const PlayerRecord& p, std::int32_t atRisk, int factor, std::int32_t stakeAtOpening);
 
 // Whether the credit can take more coins while a stake of stakeOut coins is
 // out of it and still to be collected into it.
@@ -89,9 +90,9 @@ std::int64_t winIfHit(std::int32_t atRisk, int factor);
 
 // The collect's booking: the stake back into the credit, and what the
 // gamble added to the stake it started with into the total won (the spin's
-// win, or every free spin's, was booked when it was played). A credit that
-// could not hold the stake books nothing and gives false; a total won that
-// would leave the 32-bit range is left as it was.
+// win, or every free spin's, was booked when it was played). When the credit
+// or the total won could not hold its part, the gain is neither paid nor
+// counted: only the opening stake goes back, and the result is false.
 bool bookCollect(PlayerRecord& p, std::int32_t atRisk, std::int32_t stakeAtOpening);
 
 } // namespace gamble

@@ -114,6 +114,11 @@ public:
     void COINSIN_Click();
     void btnfastmoney_Click();
 
+    // The boxes of a full credit: a bet refused before its spin, and a win
+    // that could not be paid.
+    static QString creditFullText();
+    static QString unpaidWinText(std::int64_t coins);
+
     // The spin: each step draws a reel and runs the next; the settlement may
     // throw the drawn spin away and run the whole chain again from SpinReel1.
     void SpinReel1();
@@ -173,6 +178,11 @@ private:
     void buildTimers();
     void drawReel(int reel);
     void animateReels();
+    // Whether the credit can take these coins beside what the gamble or a
+    // spin under way may still pay into it.
+    bool roomForCoins(std::int32_t coins) const;
+    // Tells the player of a win withheld because the credit was full.
+    void tellUnpaidWin();
     // Puts every coin in the air where it belongs before a save at the end:
     // a drawn spin booked whole, a free-spin total paid into the credit.
     void bookOpenMoney();

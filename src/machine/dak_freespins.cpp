@@ -26,4 +26,5 @@ void dak::takewin_Click()
     const int button = betButtonOf(state.betPerLine);
     if (button != 0)
         play[button]->setFocus();
+    tellUnpaidWin();
 }

@@ -4,6 +4,7 @@
 #include "machine/money.h"
 #include "machine/moneytext.h"
 #include "machine/settlement.h"
+#include "platform/messagebox.h"
 #include "platform/pacer.h"
 
 void dak::play_Click(int index)
@@ -24,6 +25,14 @@ void dak::play_Click(int index)
             playClip(107);
             pannomoney->setVisible(true);
             COINSIN->setEnabled(true);
+            return;
+        }
+        // Refused like a bet without the credit for it, before anything
+        // stops: its win could be lost, or the record could not add up.
+        if (!roomForPress(state, program.player)) {
+            platform.messages.show(this, creditFullText(), QStringLiteral("Rozoz_Dak"),
+                                   MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok);
+            platform.pacer.checkpoint();
             return;
         }
     }
@@ -53,6 +62,8 @@ void dak::play_Click(int index)
     state.keyLock = 0;
     platform.pacer.doEvents();
     freePlay();
+    if (!state.freeSpinMode())
+        tellUnpaidWin();
 }
 
 void dak::payline_Click(int index)
@@ -88,10 +99,46 @@ void dak::Form_KeyPress(std::int16_t& keyAscii)
     state.keyLock = 0;
 }
 
+bool dak::roomForCoins(std::int32_t coins) const
+{
+    if (!gamble->roomFor(coins))
+        return false;
+    // A spin under way may still pay up to its largest win.
+    std::int32_t credit = program.player.bankCredit;
+    return !spinning() || (checkedAdd(credit, coins) && checkedAdd(credit, largestWinOfPress(state)));
+}
+
+void dak::tellUnpaidWin()
+{
+    if (state.unpaidWin <= 0)
+        return;
+    const std::int64_t coins = state.unpaidWin;
+    state.unpaidWin = 0;
+    platform.messages.show(this, unpaidWinText(coins), QStringLiteral("Rozoz_Dak"),
+                           MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok);
+    platform.pacer.checkpoint();
+}
+
+QString dak::creditFullText()
+{
+    return QStringLiteral("The credit is full.\r\r"
+                          "This bet is not played: what it could win, or the bet itself, would not "
+                          "fit in the credit or in the player's statistics.\r\r"
+                          "A smaller bet or fewer lines may still be played.");
+}
+
+QString dak::unpaidWinText(std::int64_t coins)
+{
+    return QStringLiteral("The credit is full.\r\r"
+                          "A win of %1 coins could not be paid into it, and it is not counted "
+                          "in the player's statistics.")
+        .arg(coins);
+}
+
 void dak::COINSIN_Click()
 {
     pannomoney->setVisible(false);
-    if (gamble->roomFor(15))
+    if (roomForCoins(15))
         putCoinsIn(program.player, 15);
     showCredit();
     keyPreview = true;
@@ -105,7 +152,7 @@ void dak::btnfastmoney_Click()
     playClick();
     // Coins the credit could not hold beside an open gamble's stake are
     // refused whole: neither the credit nor the money put in takes them.
-    if (gamble->roomFor(5000))
+    if (roomForCoins(5000))
         putCoinsIn(program.player, 5000);
     pannomoney->setVisible(false);
     showCredit();

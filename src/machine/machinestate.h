@@ -22,6 +22,9 @@ struct MachineState {
     std::int32_t pendingGambleWin = 0;
     std::int16_t keyLock = 0;
     std::int16_t historyCount = 0;
+    // Won but neither paid nor counted, because the credit or the total won
+    // could not hold it; kept until the player has been told.
+    std::int64_t unpaidWin = 0;
 
     // Spin outcome.
     OneBased<std::int16_t, kReels> reelStop{};

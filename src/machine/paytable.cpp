@@ -1,5 +1,7 @@
 #include "machine/paytable.h"
 
+#include <algorithm>
+
 int payMultiplier(Symbol paying, int run)
 {
     if (run < 2 || run > 5)
@@ -32,4 +34,16 @@ int scatterMultiplier(int scatterCount)
     case 5: return 20;
     default: return 0;
     }
+}
+
+int largestWinPerCoin(int linesPlayed)
+{
+    // The best of every stop combination of the strips, for each number of
+    // lines (five masks on the top line alone pay 2580).
+    static constexpr std::array<int, kLines + 1> best = {
+        0,    2580, 2582, 2583, 2590, 2595, 2891, 2892, 2898, 2899, 2905,
+        3085, 3157, 3200, 3264, 3265, 3266, 3267, 3268, 3269, 3270};
+    if (linesPlayed < 1)
+        return 0;
+    return best[static_cast<size_t>(std::min(linesPlayed, kLines))];
 }

@@ -16,6 +16,10 @@ inline constexpr std::array<Symbol, kPayingSymbols> kPayOrder = {
 // Scatter pay in multiples of the total bet, by the number of Sphinx shown.
 int scatterMultiplier(int scatterCount);
 
+// The most one spin can pay per coin of bet per line, lines and sphinxes
+// together, with 1..20 lines played; 0 for no lines.
+int largestWinPerCoin(int linesPlayed);
+
 // Free spins awarded by one trigger (the triggering spin is the first).
 constexpr int kFreeSpinsPerTrigger = 16;
 // A spin that pays more than this many times its total bet meets the payout rule.

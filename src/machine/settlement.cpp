@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "machine/money.h"
 #include "machine/paytable.h"
@@ -77,6 +78,31 @@ void refundFreeSpin(const MachineState& s, PlayerRecord& p)
     addOrSkip(p.bankCredit, bet);
 }
 
+std::int64_t largestWinOfPress(const MachineState& s)
+{
+    return std::int64_t{kFreeSpinsPerTrigger} * s.betPerLine * largestWinPerCoin(s.linesPlayed);
+}
+
+bool roomForPress(const MachineState& s, const PlayerRecord& p)
+{
+    constexpr std::int64_t top = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t bet = totalBet(s), win = largestWinOfPress(s);
+    return std::int64_t{p.bankCredit} - bet + win <= top && std::int64_t{p.totalWon} + win <= top &&
+           std::int64_t{p.totalWagered} + bet <= top && std::int64_t{p.gamesPlayed} + 1 <= top;
+}
+
+bool withholdUnpayableWin(MachineState& s, const PlayerRecord& p)
+{
+    constexpr std::int64_t top = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t win = s.lastWin, total = s.freeSpinTotal;
+    // The credit as it stands before the bet: a free spin's bet comes back.
+    if (win <= 0 || (p.bankCredit + total + win <= top && total + win <= top && p.totalWon + win <= top))
+        return false;
+    s.unpaidWin += win;
+    s.lastWin = 0;
+    return true;
+}
+
 bool payoutRuleApplies(const PlayerRecord& p) { return p.totalWon != 0 && p.totalWagered != 0; }
 
 int payoutDraw(std::int16_t machinePay, double u)
@@ -113,6 +139,7 @@ bool settleOutcome(MachineState& s, PlayerRecord& p, RandomSource& random)
         p.reelSpeed = 1;
     clearSpinResult(s);
     payOutcome(s);
+    withholdUnpayableWin(s, p);
     if (s.lastWin > 0)
         s.winCounterStep = 1;
     const Booking booked = bookSpin(s, p);

@@ -33,6 +33,21 @@ void unbookSpin(const MachineState& s, PlayerRecord& p, const Booking& booked);
 // Gives back the bet and the game of a free spin; the win stays booked.
 void refundFreeSpin(const MachineState& s, PlayerRecord& p);
 
+// The most one press of a bet could win: every played line and the sphinxes
+// at their best, on every spin of the free-spin feature it could start.
+std::int64_t largestWinOfPress(const MachineState& s);
+
+// Whether the record can take all that a press of the bet could book: the
+// bet off the credit and into the total wagered, one more game, and the
+// largest win into the credit and the total won. A press that could not be
+// booked whole is refused before the spin.
+bool roomForPress(const MachineState& s, const PlayerRecord& p);
+
+// A win the credit (with the free-spin total still to come into it) or the
+// total won could not hold is neither paid nor counted: it goes to unpaidWin
+// and the spin settles as one that won nothing. True when it was withheld.
+bool withholdUnpayableWin(MachineState& s, const PlayerRecord& p);
+
 // The payout rule: whether a settled spin stands. Both statistics non-zero
 // and a draw r = Int(machinePay * u) + 1 other than 1 let a win above 1.9
 // times the total bet be thrown away.
@@ -40,8 +55,9 @@ bool payoutRuleApplies(const PlayerRecord& p);
 int payoutDraw(std::int16_t machinePay, double u);
 bool winAboveThreshold(const MachineState& s);
 
-// The settlement's arithmetic up to the reel animation: pays the outcome,
-// books it and applies the payout rule. False when the rule threw the spin
+// The settlement's arithmetic up to the reel animation: pays the outcome
+// (withholding a win that could not be paid), books it and applies the
+// payout rule. False when the rule threw the spin
 // away: its booking is undone and a new spin must be drawn from the start.
 bool settleOutcome(MachineState& s, PlayerRecord& p, RandomSource& random);
 

@@ -22,16 +22,20 @@ struct GambleTest : StartedMachine {
     MachineState& s() { return w().state; }
     PlayerRecord& player() { return m.program.player; }
 
-    // Bet 10 on 15 lines with two sphinxes: a win of 150 coins. The win
-    // counter is left counting.
+    // Bet 10 on 15 lines with two sphinxes: a win of 150 coins, which leaves
+    // the credit as it was. The win counter is left counting. A credit near
+    // the top of its range is given after the spin, which would be refused
+    // there.
     void winOneHundredFifty(std::int32_t credit = 1000)
     {
-        m.giveCredit(credit);
+        m.giveCredit(1000);
         m.click(w().payline[4]);
         m.scriptSpin(stops::kTwoSphinx, 0.0);
         m.click(w().play[5]);
         ASSERT_EQ(s().lastWin, 150);
         ASSERT_TRUE(w().doublebutton->isEnabled());
+        ASSERT_EQ(player().bankCredit, 1000);
+        player().bankCredit = credit;
     }
     // The win counter to its end, as its ticks would take it.
     void countUp()

@@ -158,18 +158,27 @@ TEST(GambleStake, ArithmeticAtTheThirtyTwoBitEdge)
         EXPECT_EQ(winIfHit(h.stake, h.factor), h.label) << h.stake << " x " << h.factor;
     }
 
-    // A hit is offered only when its stake could go back into the credit.
+    // A hit is offered only when its stake could go back into the credit and
+    // its gain over the opening stake into the total won.
     struct Pay {
         std::int32_t credit, stake;
         int factor;
         bool offered;
+        std::int32_t won = 0, opening = 0;
     };
     for (const Pay& p : {Pay{0, 150, 2, true}, Pay{kMax - 300, 150, 2, true}, Pay{kMax - 299, 150, 2, false},
                          Pay{kMax - 600, 150, 4, true}, Pay{kMax - 599, 150, 4, false},
                          Pay{0, kMax / 2 + 1, 2, false}, Pay{0, kMax / 4 + 1, 4, false},
-                         Pay{kMax, 0, 4, true}, Pay{kMax - 5, 5, 1, true}, Pay{kMax - 4, 5, 1, false}})
-        EXPECT_EQ(canPay(p.credit, p.stake, p.factor), p.offered)
-            << p.credit << " + " << p.stake << " x " << p.factor;
+                         Pay{kMax, 0, 4, true}, Pay{kMax - 5, 5, 1, true}, Pay{kMax - 4, 5, 1, false},
+                         Pay{0, 150, 2, true, kMax - 150, 150}, Pay{0, 150, 2, false, kMax - 149, 150},
+                         Pay{0, 300, 4, true, kMax - 1050, 150}, Pay{0, 300, 4, false, kMax - 1049, 150},
+                         Pay{0, 600, 1, true, kMax - 450, 150}, Pay{0, 600, 1, false, kMax - 449, 150}}) {
+        PlayerRecord r;
+        r.bankCredit = p.credit;
+        r.totalWon = p.won;
+        EXPECT_EQ(canPay(r, p.stake, p.factor, p.opening), p.offered)
+            << p.credit << " + " << p.stake << " x " << p.factor << ", won " << p.won;
+    }
 
     // Coins into the credit while a stake is out of it.
     struct Room {
@@ -194,7 +203,8 @@ TEST(GambleStake, TakingTheStakeNeverMakesCoins)
 }
 
 // The collect pays the stake into the credit and books what the gamble
-// added to the stake it started with.
+// added to the stake it started with; a gain the credit or the total won
+// could not hold is neither paid nor counted, and the opening stake goes back.
 TEST(GambleStake, CollectBooksTheGainOverTheOpeningStake)
 {
     struct Row {
@@ -211,8 +221,9 @@ TEST(GambleStake, CollectBooksTheGainOverTheOpeningStake)
         {"a free-spin total doubled", 1000, 480, 960, 480, 1960, 960, true},
         {"a stake of 0", 1000, 0, 0, 0, 1000, 0, true},
         {"the credit at its limit", kMax - 600, 10, 600, 150, kMax, 460, true},
-        {"past the credit's limit", kMax - 599, 10, 600, 150, kMax - 599, 10, false},
-        {"the total won at its limit", 0, kMax - 100, 600, 150, 600, kMax - 100, true},
+        {"past the credit's limit", kMax - 599, 10, 600, 150, kMax - 449, 10, false},
+        {"the total won at its limit", 0, kMax - 450, 600, 150, 600, kMax, true},
+        {"past the total won's limit", 0, kMax - 100, 600, 150, 150, kMax - 100, false},
     };
     for (const Row& r : rows) {
         PlayerRecord p;

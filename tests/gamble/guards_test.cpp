@@ -183,11 +183,13 @@ TEST(GambleAtTheLimit, BetsThatCouldNotBePaidAreNotOffered)
                                    g.cancelbet->isEnabled()};
     };
     constexpr std::int32_t kMax = INT32_MAX;
-    m.giveCredit(kMax - 5250);
+    m.giveCredit(1000);
     m.click(w.payline[4]);
     m.scriptSpin(stops::kTwoSphinx, 0.0);
     m.click(w.play[5]);
     ASSERT_EQ(w.state.lastWin, 150);
+    // Near the top a spin is refused: the credit gets there after it.
+    p.bankCredit = kMax - 5250;
     m.click(w.doublebutton);
     ASSERT_EQ(p.bankCredit, kMax - 5400);
     EXPECT_EQ(offered(), (std::array<bool, 7>{true, true, true, true, true, true, true}));

@@ -2,6 +2,9 @@
 // pays at one coin per line plus scatter pays, no payout rule, no free spins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "machine/paytable.h"
 #include "plainpays.h"
 
 namespace {
@@ -56,6 +59,24 @@ TEST(PayTableReturn, ExactOverAllStopCombinations)
         EXPECT_NEAR(static_cast<double>(paid) / static_cast<double>(staked), c.ret, 5e-10)
             << c.lines << " lines";
     }
+}
+
+// The most a spin can pay, per coin of bet per line, for each number of
+// lines: the best of every stop combination, lines and sphinxes together.
+TEST(PayTableReturn, LargestWinPerCoinIsTheBestOfEveryOutcome)
+{
+    std::array<std::int64_t, kLines + 1> best{};
+    plain::forEachOutcome([&](const std::array<std::int32_t, kLines + 1>& pays, int sphinx) {
+        std::int64_t lines = 0;
+        for (int l = 1; l <= kLines; ++l) {
+            lines += pays[l];
+            const std::int64_t spin = lines + std::int64_t{plain::kScatterPays[static_cast<size_t>(sphinx)]} * l;
+            best[l] = std::max(best[l], spin);
+        }
+    });
+    for (int l = 1; l <= kLines; ++l)
+        EXPECT_EQ(largestWinPerCoin(l), best[l]) << l << " lines";
+    EXPECT_EQ(largestWinPerCoin(0), 0);
 }
 
 } // namespace

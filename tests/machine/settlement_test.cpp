@@ -9,6 +9,7 @@
 
 #include "machine/paytable.h"
 #include "machine/settlement.h"
+#include "platform/randomsource.h"
 
 namespace {
 
@@ -257,6 +258,106 @@ TEST(SpinEnd, PutsTheWinWhereItBelongs)
         EXPECT_EQ(s.freeSpinTotal, c.totalAfter);
         EXPECT_EQ(s.freeSpinsPlayed, c.playedAfter);
     }
+}
+
+// Near the top of the 32-bit range a press is refused before its spin when
+// the record could not take all it might book: the bet and the game, and
+// its largest win (sixteen spins at their best, for the feature it could
+// start) into the credit and the total won.
+TEST(AtTheTop, APressFitsOnlyWhenItsWholeBookingWould)
+{
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    // Bet 20 on 20 lines: 400 a spin, at best 20 x 3270 = 65400.
+    constexpr std::int32_t kLargest = 16 * 65400;
+    struct Row {
+        const char* what;
+        std::int32_t credit, won, wagered, games;
+        bool fits;
+    };
+    const Row rows[] = {
+        {"an ordinary record", 5000, 1000, 2000, 30, true},
+        {"the credit takes the largest win after the bet", kMax - kLargest + 400, 0, 0, 0, true},
+        {"one coin more", kMax - kLargest + 401, 0, 0, 0, false},
+        {"a credit near the top", 2147483637, 1000000, 0, 0, false},
+        {"the total won takes the largest win", 5000, kMax - kLargest, 0, 0, true},
+        {"one coin more won", 5000, kMax - kLargest + 1, 0, 0, false},
+        {"the total wagered takes the bet", 5000, 0, kMax - 400, 0, true},
+        {"one coin more wagered", 5000, 0, kMax - 399, 0, false},
+        {"one more game fits", 5000, 0, 0, kMax - 1, true},
+        {"no more games", 5000, 0, 0, kMax, false},
+    };
+    EXPECT_EQ(largestWinOfPress(play(20, 20)), kLargest);
+    for (const Row& r : rows) {
+        PlayerRecord p;
+        p.bankCredit = r.credit;
+        p.totalWon = r.won;
+        p.totalWagered = r.wagered;
+        p.gamesPlayed = r.games;
+        EXPECT_EQ(roomForPress(play(20, 20), p), r.fits) << r.what;
+    }
+    // A smaller bet may still fit where a larger one does not.
+    PlayerRecord p;
+    p.bankCredit = kMax - 16 * 2580;
+    EXPECT_FALSE(roomForPress(play(20, 1), p));
+    EXPECT_TRUE(roomForPress(play(1, 1), p));
+}
+
+// A win that the credit (beside the free-spin total still to come into it)
+// or the total won could not hold is neither paid nor counted: the spin
+// settles as one that won nothing, and the win is kept for telling.
+TEST(AtTheTop, AWinThatCouldNotBeHeldIsNeitherPaidNorCounted)
+{
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Row {
+        const char* what;
+        std::int32_t credit, won, freeSpinTotal;
+        bool withheld;
+    };
+    // A win of 1000.
+    const Row rows[] = {
+        {"the credit just holds it", kMax - 1000, 0, 0, false},
+        {"the credit cannot hold it", kMax - 999, 0, 0, true},
+        {"with the free-spin total, just", 500, 0, kMax - 1500, false},
+        {"with the free-spin total, not", 501, 0, kMax - 1500, true},
+        {"the total won just holds it", 0, kMax - 1000, 0, false},
+        {"the total won cannot hold it", 0, kMax - 999, 0, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        MachineState s = play(20, 20);
+        s.lastWin = 1000;
+        s.freeSpinTotal = r.freeSpinTotal;
+        s.unpaidWin = 5;
+        PlayerRecord p;
+        p.bankCredit = r.credit;
+        p.totalWon = r.won;
+        const PlayerRecord before = p;
+        EXPECT_EQ(withholdUnpayableWin(s, p), r.withheld);
+        EXPECT_EQ(s.lastWin, r.withheld ? 0 : 1000);
+        EXPECT_EQ(s.unpaidWin, r.withheld ? 1005 : 5);
+        EXPECT_EQ(p, before);
+    }
+
+    // Through the settlement: the bet and the game are booked, the win is
+    // not, and the payout rule has nothing to throw away.
+    struct FixedDraw : RandomSource {
+        double uniform() override { return 0.99; }
+    } draw;
+    MachineState s = play(20, 1);
+    setTally(s, Symbol::Scarab, 1, 51);  // five scarabs: 20 x 1000
+    PlayerRecord p;
+    p.bankCredit = kMax - 19000;
+    p.totalWon = 10;
+    p.totalWagered = 10;
+    p.gamesPlayed = 1;
+    p.machinePay = 3;
+    EXPECT_TRUE(settleOutcome(s, p, draw));
+    EXPECT_EQ(s.lastWin, 0);
+    EXPECT_EQ(s.unpaidWin, 20000);
+    EXPECT_EQ(p.bankCredit, kMax - 19020);
+    EXPECT_EQ(p.totalWon, 10);
+    EXPECT_EQ(p.totalWagered, 30);
+    EXPECT_EQ(p.gamesPlayed, 2);
 }
 
 TEST(PayoutRule, AppliesOnlyWhenBothStatisticsAreNonZero)
