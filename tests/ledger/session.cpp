@@ -35,6 +35,27 @@ const QStringList kNames = {
 // Reel stops that show three sphinxes: the free-spin trigger.
 constexpr std::array<int, 5> kTrigger = {1, 15, 1, 9, 8};
 
+// Records at the top of the 32-bit range, each adding up: the credit, with
+// room for small bets only or for none, the total won, the total wagered
+// and the games played.
+PlayerRecord topRecord(int which)
+{
+    constexpr std::int32_t kMax = INT32_MAX;
+    PlayerRecord r;
+    r.machinePay = 3;
+    r.reelSpeed = 1;
+    r.currentPlayer = QStringLiteral("Top %1").arg(which);
+    switch (which % 5) {
+    case 0: r.amountInvested = 2146483637; r.totalWon = 1000000; break;
+    case 1: r.amountInvested = kMax - 600000; break;
+    case 2: r.amountInvested = 1000; r.totalWagered = 1000; r.totalWon = kMax - 300000; break;
+    case 3: r.amountInvested = kMax - 1000; r.totalWagered = kMax - 1000; r.totalWon = 3000; break;
+    default: r.amountInvested = 5000; r.gamesPlayed = kMax - 3; break;
+    }
+    r.bankCredit = r.amountInvested - r.totalWagered + r.totalWon;
+    return r;
+}
+
 } // namespace
 
 struct LedgerSession::Run {
@@ -57,6 +78,14 @@ struct LedgerSession::Run {
 
 LedgerSession::LedgerSession(std::uint64_t seed) : choose_(seed), seed_(seed)
 {
+    // Slots 4 to 6 start at the top; slot 1, where play starts, for a third
+    // of the sequences.
+    const int first = static_cast<int>(seed % 5);
+    for (int slot = 4; slot <= kPlayerSlots; ++slot)
+        if (SavePlayerSlot(store_, topRecord(first + slot), slot))
+            fail(QStringLiteral("slot %1's starting record was not stored").arg(slot));
+    if (seed % 3 == 0 && SavePlayerSlot(store_, topRecord(first), 1))
+        fail(QStringLiteral("slot 1's starting record was not stored"));
     start();
 }
 
