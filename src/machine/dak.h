@@ -95,7 +95,8 @@ public:
     // way, a gamble open, the free-spin feature not yet collected.
     bool moneyInPlay() const;
 
-    // Window availability: whether the window takes input.
+    // Window availability: whether the window takes input. It takes none
+    // while the options window is open.
     void setAvailable(bool available);
     bool available() const { return isEnabled(); }
 

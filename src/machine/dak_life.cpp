@@ -240,7 +240,9 @@ frmdakoptions* dak::optionsWindow() const
 
 void dak::setAvailable(bool available)
 {
-    setEnabled(available);
+    // The options window works on the current player's record: beside it the
+    // machine takes no input, whichever other window gives it back.
+    setEnabled(available && !optionsWindow());
 }
 
 void dak::playClip(int clip)

@@ -39,6 +39,12 @@ bool parseWhole(const QString& text, T& out)
 
 } // namespace
 
+bool samePlay(const PlayerRecord& a, const PlayerRecord& b)
+{
+    return a.amountInvested == b.amountInvested && a.totalWagered == b.totalWagered &&
+           a.totalWon == b.totalWon && a.bankCredit == b.bankCredit && a.gamesPlayed == b.gamesPlayed;
+}
+
 QString playerSection(int slot) { return QStringLiteral("player") + QString::number(slot); }
 
 bool parseInt16(const QString& text, std::int16_t& out) { return parseWhole(text, out); }

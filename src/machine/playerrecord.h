@@ -22,6 +22,10 @@ struct PlayerRecord {
     bool operator==(const PlayerRecord&) const = default;
 };
 
+// Whether two records hold the same credit and statistics: all that play
+// changes.
+bool samePlay(const PlayerRecord& a, const PlayerRecord& b);
+
 // The players the machine keeps, each in a slot 1..6 of the store.
 inline constexpr int kPlayerSlots = 6;
 

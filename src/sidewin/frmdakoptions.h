@@ -83,6 +83,9 @@ private:
     void buildScreen();
     void buildTabOrder();
     void saveSlot();
+    // Whether the store holds the current slot's credit and statistics as
+    // they are in memory.
+    bool storeHoldsThePlay();
     void keepCurrentSlotSelected();
     // Writes the lines that can be worked out; returns how many could not.
     int showStatistics(TextWriter who);

@@ -24,6 +24,8 @@ void frmdakoptions::machine_Click(int index)
     // the current slot is only shown again, and another slot is not chosen
     // while what was played here has not reached the store.
     if (index != program.slot()) {
+        if (!program.lastSaveFailed && !storeHoldsThePlay())
+            saveSlot();
         if (program.lastSaveFailed) {
             keepCurrentSlotSelected();
             platform.messages.show(this, slotChangeRefusedText(), QStringLiteral("Rozoz_Dak"),
@@ -84,6 +86,13 @@ void frmdakoptions::player1_KeyPress(std::int16_t& keyAscii)
         machine[slot]->setCaption(slotCaption(r.currentPlayer));
     saveSlot();
     Btndeletedetails->setCaption(deleteCaption(r.currentPlayer));
+}
+
+bool frmdakoptions::storeHoldsThePlay()
+{
+    PlayerRecord stored = slotDefaults();
+    ReadPlayerSlot(platform.settings, stored, program.slot());
+    return samePlay(stored, program.player);
 }
 
 void frmdakoptions::keepCurrentSlotSelected()

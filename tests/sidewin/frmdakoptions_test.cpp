@@ -928,9 +928,73 @@ TEST_F(Options, RefusedDuringASpinAndWhileTheGambleShows)
     ASSERT_NE(open(), nullptr);
 }
 
-// Closing the about box gives the machine back beside this window. While the
-// current player's coins are in play there (a spin, a gamble, free spins),
-// the window neither changes the slot nor deletes its details.
+// The about box, opened before this window and closed while it is open,
+// does not give the machine back: no play beside this window, whichever way
+// the box closes.
+TEST_F(Options, TheAboutBoxClosingLeavesTheMachineOutOfPlay)
+{
+    for (const bool okButton : {true, false}) {
+        SCOPED_TRACE(okButton ? "OK" : "close box");
+        m.giveCredit(5000);
+        QMenuBar* bar = w().menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w().mnuabout).center());
+        ASSERT_NE(w().aboutBox(), nullptr);
+        ASSERT_NE(open(), nullptr);
+        if (okButton)
+            m.click(w().aboutBox()->cmdOK);
+        else
+            w().aboutBox()->close();
+        EXPECT_EQ(w().aboutBox(), nullptr);
+        EXPECT_FALSE(w().available());
+        m.click(w().play[6]);
+        m.click(w().btnfastmoney);
+        EXPECT_EQ(m.program.player.bankCredit, 5000);
+        EXPECT_EQ(m.tp.random.draws(), 0) << "no spin";
+        o->close();
+        EXPECT_TRUE(w().available());
+    }
+}
+
+// Choosing another slot and then this one again reads this one's record back
+// from the store: what changed in memory since the last save (as play beside
+// this window once could) reaches the store first, never to be undone.
+TEST_F(Options, SlotsChosenInTurnNeverReadBackAnOlderRecord)
+{
+    store(2, recordOf("Bob", 777));
+    m.giveCredit(5000);
+    ASSERT_NE(open(), nullptr);
+    PlayerRecord& p = m.program.player;
+    p.bankCredit = 3900;
+    p.totalWagered += 2000;
+    p.totalWon += 900;
+    p.gamesPlayed += 5;
+    const PlayerRecord played = p;
+
+    m.click(o->machine[2]);
+    EXPECT_EQ(p.bankCredit, 777);
+    m.click(o->machine[1]);
+    EXPECT_EQ(p, played);
+    EXPECT_EQ(w().PANELBANK->text(), QStringLiteral("3900"));
+    EXPECT_TRUE(m.tp.messages.shown.isEmpty());
+    o->close();
+    EXPECT_EQ(readBack(1), played);
+
+    // Where that save fails, the slot stays, with the failure and the reason
+    // why another player cannot be chosen.
+    ASSERT_NE(open(), nullptr);
+    p.bankCredit = 3800;
+    const PlayerRecord later = p;
+    m.tp.settings.refuseSaves = true;
+    m.click(o->machine[2]);
+    EXPECT_EQ(m.program.currentSlot, QStringLiteral("1"));
+    EXPECT_EQ(p, later);
+    ASSERT_EQ(m.tp.messages.shown.size(), 2);
+    EXPECT_EQ(m.tp.messages.shown[1].text, frmdakoptions::slotChangeRefusedText());
+}
+
+// Should anything give the machine back beside this window, a play there
+// (a spin, a gamble, free spins) keeps this window from changing the slot
+// or deleting its details until it is over.
 enum class InPlay { Spin, Gamble, FreeSpins };
 
 class OptionsBesideAPlay : public Options, public ::testing::WithParamInterface<InPlay> {};
@@ -940,9 +1004,7 @@ TEST_P(OptionsBesideAPlay, SlotAndDeleteWaitForItsEnd)
     store(2, recordOf("Bob", 777));
     m.giveCredit(1000);
     ASSERT_NE(open(), nullptr);
-    w().mnuabout_Click();
-    w().aboutBox()->close();
-    ASSERT_TRUE(w().available());
+    w().setEnabled(true);
     m.tp.messages.answer = Answer::Yes;
 
     int tries = 0;
