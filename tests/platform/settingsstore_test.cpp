@@ -19,9 +19,11 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "machine/playerrecord.h"
 #include "platform/settingsstore.h"
@@ -95,6 +97,34 @@ QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)
 QStringList damagedCopies(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("dak.ini.damaged-*")}, QDir::Files);
+}
+
+// A device for the store to find in its file's place, which never ends a
+// read (1:5, as /dev/zero). Made in the test's own folder where this process
+// can, so a fault that writes through it replaces nothing real; a process
+// that cannot make one cannot replace a real one either (no write on /dev),
+// and gets /dev/zero. Empty, with a failure, when neither is safe.
+QString deviceIn(const QString& folder)
+{
+    const QString own = QDir(folder).filePath(QStringLiteral("zero"));
+    if (mknod(QFile::encodeName(own).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+        return own;
+    const int error = errno;
+    if (access("/dev", W_OK) == 0) {
+        ADD_FAILURE() << "no device of our own (" << std::strerror(error)
+                      << "), and a real one could be replaced";
+        return {};
+    }
+    return QStringLiteral("/dev/zero");
+}
+
+// The type of what a path leads to, and for a device which one.
+std::pair<mode_t, dev_t> kindOf(const QString& path)
+{
+    struct stat st {};
+    if (stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {0, 0};
+    return {st.st_mode & S_IFMT, st.st_rdev};
 }
 
 bool makeSocketFile(const QString& path)
@@ -333,7 +363,8 @@ TEST(SettingsStore, NoRegularFileInItsPlace)
         case Kind::Socket: ASSERT_TRUE(makeSocketFile(at)); break;
         case Kind::Folder: ASSERT_TRUE(QDir(root.path()).mkdir(QString::fromLatin1(c.at))); break;
         case Kind::DeviceLink:
-            named = QStringLiteral("/dev/zero");  // would never end a read
+            named = deviceIn(elsewhere.path());
+            ASSERT_FALSE(named.isEmpty());
             ASSERT_TRUE(QFile::link(named, at));
             break;
         case Kind::FifoLink:
@@ -345,6 +376,8 @@ TEST(SettingsStore, NoRegularFileInItsPlace)
         }
         const QString reason = c.kind == Kind::Folder ? reasonOf(EISDIR) : QStringLiteral("Not a regular file");
         const QStringList treeBefore = treeOf(root.path());
+        const QStringList elsewhereBefore = treeOf(elsewhere.path());
+        const auto namedKind = kindOf(named);
         // The test's own reads would wait on a fifo too.
         const QByteArray kept = storeFile ? QByteArray() : readAll(store.filePath(kApp));
 
@@ -364,6 +397,8 @@ TEST(SettingsStore, NoRegularFileInItsPlace)
         EXPECT_FALSE(rescue.rescued()) << "a read or a save waited on a fifo";
         EXPECT_LT(took.elapsed(), 2000);
         EXPECT_EQ(treeOf(root.path()), treeBefore);
+        EXPECT_EQ(treeOf(elsewhere.path()), elsewhereBefore);
+        EXPECT_EQ(kindOf(named), namedKind) << named.toStdString() << " was replaced";
         if (!storeFile) {
             EXPECT_EQ(readAll(store.filePath(kApp)), kept);
         }
