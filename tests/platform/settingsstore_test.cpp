@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <random>
+#include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -125,6 +126,15 @@ std::pair<mode_t, dev_t> kindOf(const QString& path)
     if (stat(QFile::encodeName(path).constData(), &st) != 0)
         return {0, 0};
     return {st.st_mode & S_IFMT, st.st_rdev};
+}
+
+// A file's permission bits in octal, "none" when it is not there.
+std::string modeOf(const QString& path)
+{
+    struct stat st {};
+    if (stat(QFile::encodeName(path).constData(), &st) != 0)
+        return "none";
+    return QByteArray::number(st.st_mode & 07777, 8).toStdString();
 }
 
 bool makeSocketFile(const QString& path)
@@ -519,12 +529,13 @@ TEST(SettingsStore, LockALiveProcessHoldsStays)
 }
 
 // Permissions that stop a save for a player, and some a read too; root
-// writes and reads through them.
+// writes and reads through them, so as root the ctest entry
+// unprivileged.store_modes runs this again as nobody.
 TEST(SettingsStore, PermissionsThatStopASave)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "running as root, which permissions do not stop; run as a user to see "
-                        "read-only files and folders refuse a save";
+        GTEST_SKIP() << "running as root, which permissions do not stop; the ctest entry "
+                        "unprivileged.store_modes runs this as nobody";
     struct Case {
         const char* name;
         const char* chmodPath;  // relative to the store's folder
@@ -558,6 +569,42 @@ TEST(SettingsStore, PermissionsThatStopASave)
         QFile::setPermissions(target, was);
         EXPECT_EQ(readAll(store.filePath(kApp)), before);
         EXPECT_EQ(treeOf(root.path()), QStringList{QStringLiteral("dak.ini")});
+    }
+}
+
+// The store file's mode, as its owner set it, outlives every save; a damaged
+// file's copy has it too, as it holds the same records. Root reads and
+// writes whatever the mode, so as root a lost mode shows only here.
+TEST(SettingsStore, SavesKeepTheFilesMode)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        mode_t mode;
+        bool damaged;
+    } cases[] = {
+        {"a file that reads whole", "[player1]\nbank=11\n", 0640, false},
+        {"a damaged file", "[player1]\nbank=11\njust some words\n", 0640, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSettings s;
+        writeAll(s.filePath(), c.bytes);
+        // Set, not created with it: the umask has no say.
+        ASSERT_EQ(chmod(QFile::encodeName(s.filePath()).constData(), c.mode), 0);
+        const std::string mode = QByteArray::number(c.mode, 8).toStdString();
+        const CapturedStderr err;  // where the damaged file's copy is told
+        for (const char* name : {"Bo", "Cy"}) {
+            EXPECT_FALSE(SavePlayerSlot(s, sample(QString::fromLatin1(name)), 2)) << name;
+            EXPECT_EQ(modeOf(s.filePath()), mode) << "after saving " << name;
+        }
+        const QStringList copies = damagedCopies(s.folder());
+        EXPECT_EQ(copies.size(), c.damaged ? 1 : 0);
+        for (const QString& copy : copies)
+            EXPECT_EQ(modeOf(QDir(s.folder()).filePath(copy)), mode) << copy.toStdString();
+        PlayerRecord back;
+        ReadPlayerSlot(s, back, 2);
+        EXPECT_EQ(back, sample(QStringLiteral("Cy")));
     }
 }
 
