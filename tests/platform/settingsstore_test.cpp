@@ -585,9 +585,13 @@ TEST(SettingsStore, SavesKeepTheFilesMode)
     } cases[] = {
         {"a file that reads whole", "[player1]\nbank=11\n", 0640, false},
         {"a damaged file", "[player1]\nbank=11\njust some words\n", 0640, true},
+        // Root may write it, which the new file must not take for its owner's right.
+        {"a read-only file", "[player1]\nbank=11\n", 0440, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!(c.mode & S_IWUSR) && geteuid() != 0)
+            continue;  // a user's save is refused: PermissionsThatStopASave
         TempSettings s;
         writeAll(s.filePath(), c.bytes);
         // Set, not created with it: the umask has no say.
