@@ -509,6 +509,10 @@ std::optional<SaveFailure> IniSettingsStore::saveSettings(const QString& app, co
             size += key.size() + 8 * value.size() + 16;
         return failedWrite(target, staging.path, size);
     }
+    // QSaveFile gives the new file the old one's permissions as this process
+    // sees them, and root sees a read-only file as one it may write.
+    if (old.exists && chmod(nativePath(written).constData(), old.mode) != 0)
+        return failure(target, errno);
     if (rename(nativePath(written).constData(), nativePath(target).constData()) != 0)
         return failure(target, errno);
     syncFolder(QFileInfo(target).absolutePath());

@@ -16,12 +16,15 @@
 #include <fcntl.h>
 #include <optional>
 #include <random>
+#include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "machine/playerrecord.h"
 #include "platform/settingsstore.h"
@@ -95,6 +98,43 @@ QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)
 QStringList damagedCopies(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("dak.ini.damaged-*")}, QDir::Files);
+}
+
+// A device for the store to find in its file's place, which never ends a
+// read (1:5, as /dev/zero). Made in the test's own folder where this process
+// can, so a fault that writes through it replaces nothing real; a process
+// that cannot make one cannot replace a real one either (no write on /dev),
+// and gets /dev/zero. Empty, with a failure, when neither is safe.
+QString deviceIn(const QString& folder)
+{
+    const QString own = QDir(folder).filePath(QStringLiteral("zero"));
+    if (mknod(QFile::encodeName(own).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+        return own;
+    const int error = errno;
+    if (access("/dev", W_OK) == 0) {
+        ADD_FAILURE() << "no device of our own (" << std::strerror(error)
+                      << "), and a real one could be replaced";
+        return {};
+    }
+    return QStringLiteral("/dev/zero");
+}
+
+// The type of what a path leads to, and for a device which one.
+std::pair<mode_t, dev_t> kindOf(const QString& path)
+{
+    struct stat st {};
+    if (stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {0, 0};
+    return {st.st_mode & S_IFMT, st.st_rdev};
+}
+
+// A file's permission bits in octal, "none" when it is not there.
+std::string modeOf(const QString& path)
+{
+    struct stat st {};
+    if (stat(QFile::encodeName(path).constData(), &st) != 0)
+        return "none";
+    return QByteArray::number(st.st_mode & 07777, 8).toStdString();
 }
 
 bool makeSocketFile(const QString& path)
@@ -333,7 +373,8 @@ TEST(SettingsStore, NoRegularFileInItsPlace)
         case Kind::Socket: ASSERT_TRUE(makeSocketFile(at)); break;
         case Kind::Folder: ASSERT_TRUE(QDir(root.path()).mkdir(QString::fromLatin1(c.at))); break;
         case Kind::DeviceLink:
-            named = QStringLiteral("/dev/zero");  // would never end a read
+            named = deviceIn(elsewhere.path());
+            ASSERT_FALSE(named.isEmpty());
             ASSERT_TRUE(QFile::link(named, at));
             break;
         case Kind::FifoLink:
@@ -345,6 +386,8 @@ TEST(SettingsStore, NoRegularFileInItsPlace)
         }
         const QString reason = c.kind == Kind::Folder ? reasonOf(EISDIR) : QStringLiteral("Not a regular file");
         const QStringList treeBefore = treeOf(root.path());
+        const QStringList elsewhereBefore = treeOf(elsewhere.path());
+        const auto namedKind = kindOf(named);
         // The test's own reads would wait on a fifo too.
         const QByteArray kept = storeFile ? QByteArray() : readAll(store.filePath(kApp));
 
@@ -364,6 +407,8 @@ TEST(SettingsStore, NoRegularFileInItsPlace)
         EXPECT_FALSE(rescue.rescued()) << "a read or a save waited on a fifo";
         EXPECT_LT(took.elapsed(), 2000);
         EXPECT_EQ(treeOf(root.path()), treeBefore);
+        EXPECT_EQ(treeOf(elsewhere.path()), elsewhereBefore);
+        EXPECT_EQ(kindOf(named), namedKind) << named.toStdString() << " was replaced";
         if (!storeFile) {
             EXPECT_EQ(readAll(store.filePath(kApp)), kept);
         }
@@ -484,12 +529,13 @@ TEST(SettingsStore, LockALiveProcessHoldsStays)
 }
 
 // Permissions that stop a save for a player, and some a read too; root
-// writes and reads through them.
+// writes and reads through them, so as root the ctest entry
+// unprivileged.store_modes runs this again as nobody.
 TEST(SettingsStore, PermissionsThatStopASave)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "running as root, which permissions do not stop; run as a user to see "
-                        "read-only files and folders refuse a save";
+        GTEST_SKIP() << "running as root, which permissions do not stop; the ctest entry "
+                        "unprivileged.store_modes runs this as nobody";
     struct Case {
         const char* name;
         const char* chmodPath;  // relative to the store's folder
@@ -523,6 +569,46 @@ TEST(SettingsStore, PermissionsThatStopASave)
         QFile::setPermissions(target, was);
         EXPECT_EQ(readAll(store.filePath(kApp)), before);
         EXPECT_EQ(treeOf(root.path()), QStringList{QStringLiteral("dak.ini")});
+    }
+}
+
+// The store file's mode, as its owner set it, outlives every save; a damaged
+// file's copy has it too, as it holds the same records. Root reads and
+// writes whatever the mode, so as root a lost mode shows only here.
+TEST(SettingsStore, SavesKeepTheFilesMode)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        mode_t mode;
+        bool damaged;
+    } cases[] = {
+        {"a file that reads whole", "[player1]\nbank=11\n", 0640, false},
+        {"a damaged file", "[player1]\nbank=11\njust some words\n", 0640, true},
+        // Root may write it, which the new file must not take for its owner's right.
+        {"a read-only file", "[player1]\nbank=11\n", 0440, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!(c.mode & S_IWUSR) && geteuid() != 0)
+            continue;  // a user's save is refused: PermissionsThatStopASave
+        TempSettings s;
+        writeAll(s.filePath(), c.bytes);
+        // Set, not created with it: the umask has no say.
+        ASSERT_EQ(chmod(QFile::encodeName(s.filePath()).constData(), c.mode), 0);
+        const std::string mode = QByteArray::number(c.mode, 8).toStdString();
+        const CapturedStderr err;  // where the damaged file's copy is told
+        for (const char* name : {"Bo", "Cy"}) {
+            EXPECT_FALSE(SavePlayerSlot(s, sample(QString::fromLatin1(name)), 2)) << name;
+            EXPECT_EQ(modeOf(s.filePath()), mode) << "after saving " << name;
+        }
+        const QStringList copies = damagedCopies(s.folder());
+        EXPECT_EQ(copies.size(), c.damaged ? 1 : 0);
+        for (const QString& copy : copies)
+            EXPECT_EQ(modeOf(QDir(s.folder()).filePath(copy)), mode) << copy.toStdString();
+        PlayerRecord back;
+        ReadPlayerSlot(s, back, 2);
+        EXPECT_EQ(back, sample(QStringLiteral("Cy")));
     }
 }
 
