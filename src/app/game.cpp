@@ -62,8 +62,9 @@ bool Game::start()
     machine_.Form_Load();
     if (machine_.ended())
         return false;
-    // Registered once the window has read the store: exit handlers run last
-    // to first, so this one runs while the store's own statics still live.
+    // Exit handlers run last to first: registered once the store has built
+    // what its saves share, this one runs while all of that still lives.
+    IniSettingsStore::prepareSavesAtExit();
     static const bool registered = std::atexit(&Game::atProcessExit) == 0;
     (void)registered;
     return true;

@@ -286,6 +286,12 @@ KeyValues unreadableValues(const KeyValues& values, const IniSettingsStore::Valu
     return out;
 }
 
+// The time in a damaged copy's name.
+QString copyTime()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+}
+
 // Copies a file that does not read whole next to it, once. A copy with the
 // same bytes already there is enough; so is, when all that is wrong with the
 // file is values its reader refuses (`onlyValues`, as text), a copy that
@@ -312,8 +318,7 @@ std::optional<SaveFailure> keepDamagedCopy(const QString& file, const Content& c
         if (holdsAll)
             return {};
     }
-    const QString stem =
-        dir.filePath(prefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+    const QString stem = dir.filePath(prefix + copyTime());
     QString copy = stem;
     int error;
     for (int n = 2; (error = writeWhole(copy, content.bytes, content.mode, true)) == EEXIST; ++n)
@@ -398,6 +403,14 @@ std::optional<SaveFailure> keepIfDamaged(const QString& file, const Content& con
 }
 
 } // namespace
+
+void IniSettingsStore::prepareSavesAtExit()
+{
+    // The first QSettings made builds the caches; a file need not be there.
+    QSettings(QDir::tempPath() + QStringLiteral("/dak-none-%1.ini").arg(getpid()), QSettings::IniFormat);
+    // The calendar a damaged copy's name is written in.
+    copyTime();
+}
 
 QString IniSettingsStore::defaultFolder()
 {
