@@ -34,6 +34,8 @@ Game::Game()
     settings_.setValueCheck(&playerValueReadable);
     dak* w = &machine_;
     QObject::connect(&signals_, &ExitSignals::received, w, [w] { w->closeFromOutside(); });
+    // The display's connection may break under a write: the save must come.
+    outliveBrokenPipes();
     // Logging out quits the application: leave the way the close box does.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [w] { w->closeFromOutside(); });
     destroyWatch_ = std::make_unique<WindowDestroyWatch>(w, [w] {

@@ -9,11 +9,13 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 #include "app/game.h"
@@ -71,6 +73,31 @@ std::string signalName(const ::testing::TestParamInfo<int>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, GameSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP), signalName);
+
+// The display's connection breaking under a write sends SIGPIPE: the game
+// goes on, and its ways out still save.
+TEST_F(GameExit, ABrokenPipeEndsNothing)
+{
+    ASSERT_EQ(std::raise(SIGPIPE), 0);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const char byte = 0;
+    EXPECT_EQ(write(ends[1], &byte, 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    close(ends[1]);
+    // Caught, not ignored: the programs the game starts get the default back.
+    struct sigaction now {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &now), 0);
+    EXPECT_NE(now.sa_handler, SIG_IGN);
+    EXPECT_NE(now.sa_handler, SIG_DFL);
+
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(game->window().ended());
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return game->window().ended(); }, 5000));
+    EXPECT_EQ(storedBank(), QStringLiteral("777"));
+}
 
 TEST_F(GameExit, TheApplicationsQuitSaves)
 {

@@ -108,6 +108,19 @@ for sig in TERM INT HUP; do
     expect_end "SIG$sig" 0
 done
 
+# What a write to a connection that is gone sends: the game goes on, and an
+# orderly way out still saves.
+start_game
+kill -PIPE "$gpid"
+sleep 0.5
+# An ended game stays a zombie until waited for.
+if ! grep -q '^State:[[:space:]]*[^Z]' "/proc/$gpid/status" 2>/dev/null; then
+    echo "FAIL SIGPIPE ended the game" >&2
+    exit 1
+fi
+kill -TERM "$gpid"
+expect_end "SIGPIPE, then SIGTERM" 0
+
 start_game
 xdotool windowclose "$wid"
 expect_end "window destroyed by another client" 0
