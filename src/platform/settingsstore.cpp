@@ -468,9 +468,12 @@ std::optional<SaveFailure> IniSettingsStore::saveSettings(const QString& app, co
     const LockFile lock(lockFilePath(app), kSavingByte, LockFile::Wait::Yes);
     if (!lock.held()) {
         // A lock file that cannot be made says no more than the store file
-        // would: the folder takes no new files.
+        // would: the folder takes no new files. Whatever has the lock file's
+        // name is named, a link that leads nowhere too.
         const QString lockFile = lockFilePath(app);
-        return failure(QFileInfo::exists(lockFile) ? lockFile : file, lock.error());
+        struct stat st {};
+        const bool named = lstat(nativePath(lockFile).constData(), &st) == 0;
+        return failure(named ? lockFile : file, lock.error());
     }
 
     const QString target = replacedFile(file);
