@@ -34,6 +34,8 @@ Game::Game()
     settings_.setValueCheck(&playerValueReadable);
     dak* w = &machine_;
     QObject::connect(&signals_, &ExitSignals::received, w, [w] { w->closeFromOutside(); });
+    // The display's connection may break under a write: the save must come.
+    outliveBrokenPipes();
     // Logging out quits the application: leave the way the close box does.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [w] { w->closeFromOutside(); });
     destroyWatch_ = std::make_unique<WindowDestroyWatch>(w, [w] {
@@ -62,8 +64,9 @@ bool Game::start()
     machine_.Form_Load();
     if (machine_.ended())
         return false;
-    // Registered once the window has read the store: exit handlers run last
-    // to first, so this one runs while the store's own statics still live.
+    // Exit handlers run last to first: registered once the store has built
+    // what its saves share, this one runs while all of that still lives.
+    IniSettingsStore::prepareSavesAtExit();
     static const bool registered = std::atexit(&Game::atProcessExit) == 0;
     (void)registered;
     return true;

@@ -20,7 +20,8 @@
 // Every way out runs the window's orderly exit: its close box and "exit",
 // the termination signals, the session's end (the application's quit), the
 // window destroyed by another client; and when the toolkit ends the process
-// itself (the display connection lost), the record is still saved.
+// itself (the display connection lost), the record is still saved. A write
+// to a connection that is gone never ends the process.
 class Game {
 public:
     Game();

@@ -23,7 +23,22 @@ extern "C" void onSignal(int sig)
     errno = saved;
 }
 
+extern "C" void onBrokenPipe(int) {}
+
 } // namespace
+
+void outliveBrokenPipes()
+{
+    // A handler that does nothing, not SIG_IGN: an ignored signal stays
+    // ignored in the programs this one starts (the web browser, through the
+    // desktop), which count on it to end when their reader goes; a handler
+    // goes back to the default in them.
+    struct sigaction sa = {};
+    sa.sa_handler = onBrokenPipe;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &sa, nullptr);
+}
 
 ExitSignals::ExitSignals(std::initializer_list<int> which, QObject* parent) : QObject(parent)
 {

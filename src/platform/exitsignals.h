@@ -21,3 +21,8 @@ private:
     void readPipe();
     QSocketNotifier* notifier_ = nullptr;
 };
+
+// From this call on, a write to a pipe or a socket whose other end is gone
+// (the display's connection, when the display goes) fails with EPIPE instead
+// of ending the process: the game still gets to save.
+void outliveBrokenPipes();

@@ -286,6 +286,12 @@ KeyValues unreadableValues(const KeyValues& values, const IniSettingsStore::Valu
     return out;
 }
 
+// The time in a damaged copy's name.
+QString copyTime()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+}
+
 // Copies a file that does not read whole next to it, once. A copy with the
 // same bytes already there is enough; so is, when all that is wrong with the
 // file is values its reader refuses (`onlyValues`, as text), a copy that
@@ -312,8 +318,7 @@ std::optional<SaveFailure> keepDamagedCopy(const QString& file, const Content& c
         if (holdsAll)
             return {};
     }
-    const QString stem =
-        dir.filePath(prefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+    const QString stem = dir.filePath(prefix + copyTime());
     QString copy = stem;
     int error;
     for (int n = 2; (error = writeWhole(copy, content.bytes, content.mode, true)) == EEXIST; ++n)
@@ -399,6 +404,14 @@ std::optional<SaveFailure> keepIfDamaged(const QString& file, const Content& con
 
 } // namespace
 
+void IniSettingsStore::prepareSavesAtExit()
+{
+    // The first QSettings made builds the caches; a file need not be there.
+    QSettings(QDir::tempPath() + QStringLiteral("/dak-none-%1.ini").arg(getpid()), QSettings::IniFormat);
+    // The calendar a damaged copy's name is written in.
+    copyTime();
+}
+
 QString IniSettingsStore::defaultFolder()
 {
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -455,9 +468,12 @@ std::optional<SaveFailure> IniSettingsStore::saveSettings(const QString& app, co
     const LockFile lock(lockFilePath(app), kSavingByte, LockFile::Wait::Yes);
     if (!lock.held()) {
         // A lock file that cannot be made says no more than the store file
-        // would: the folder takes no new files.
+        // would: the folder takes no new files. Whatever has the lock file's
+        // name is named, a link that leads nowhere too.
         const QString lockFile = lockFilePath(app);
-        return failure(QFileInfo::exists(lockFile) ? lockFile : file, lock.error());
+        struct stat st {};
+        const bool named = lstat(nativePath(lockFile).constData(), &st) == 0;
+        return failure(named ? lockFile : file, lock.error());
     }
 
     const QString target = replacedFile(file);

@@ -65,6 +65,12 @@ public:
     static constexpr int kRunningByte = 0;
     static constexpr int kSavingByte = 1;
 
+    // Builds now what reads and saves share process-wide and the toolkit
+    // keeps until the process ends (QSettings' caches, the calendar of a
+    // damaged copy's name). Such things go at exit in the reverse order they
+    // were built: an exit hook registered after this call can still save.
+    static void prepareSavesAtExit();
+
     // $XDG_CONFIG_HOME, or ~/.config when that is not set.
     static QString defaultFolder();
 

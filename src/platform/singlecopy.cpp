@@ -1,15 +1,63 @@
 #include "platform/singlecopy.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
 
 #include "platform/messagebox.h"
+#include "platform/regularfile.h"
 #include "platform/settingsstore.h"
 
 namespace {
+
 SingleCopy* holder = nullptr;
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a fifo");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    return QStringLiteral("an unknown kind of file");
+}
+
+// What is wrong with whatever has the lock file's name, when the lock could
+// not be taken for `error`; nothing when nothing has that name.
+std::optional<QString> lockFileProblem(const QString& path, int error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (lstat(name.constData(), &st) != 0)
+        return {};
+    auto notRegular = [](const QString& what) {
+        return QStringLiteral("is not a regular file (%1)").arg(what);
+    };
+    if (S_ISLNK(st.st_mode)) {
+        if (stat(name.constData(), &st) != 0) {
+            const int why = errno;
+            if (why == ELOOP)
+                return notRegular(QStringLiteral("a link in a loop"));
+            if (why == ENOENT || why == ENOTDIR)
+                return notRegular(QStringLiteral("a link to nothing"));
+            return notRegular(QStringLiteral("a link that cannot be followed: ") + fileErrorText(why));
+        }
+        if (!S_ISREG(st.st_mode))
+            return notRegular(QStringLiteral("a link to ") + kindOf(st.st_mode));
+    } else if (!S_ISREG(st.st_mode)) {
+        return notRegular(kindOf(st.st_mode));
+    }
+    return QStringLiteral("cannot be opened (%1)").arg(fileErrorText(error));
+}
+
 } // namespace
 
 SingleCopy::SingleCopy(const IniSettingsStore& store, const QString& app)
@@ -37,11 +85,22 @@ bool SingleCopy::claim(MessageBoxes& messages)
         static const bool registered = std::atexit(&SingleCopy::releaseAtProcessExit) == 0;
         (void)registered;
         holder = this;
-    }
-    if (lock_->held() || lock_->error() != EWOULDBLOCK)
         return true;
-    messages.show(nullptr, runningText(QDir::toNativeSeparators(storeFile_)),
-                  QStringLiteral("Rozoz_Dak"), MessageBoxes::Icon::Information,
+    }
+    QString text;
+    if (lock_->error() == EWOULDBLOCK) {
+        text = runningText(QDir::toNativeSeparators(storeFile_));
+    } else if (const auto problem = lockFileProblem(lockFile_, lock_->error())) {
+        // Whatever it is, another copy may be running beside it.
+        const QString lockFile = QDir::toNativeSeparators(lockFile_);
+        std::fprintf(stderr,
+                     "dak: cannot tell whether the game is already running: %s %s; this copy closes now\n",
+                     qPrintable(lockFile), qPrintable(*problem));
+        text = unclearText(lockFile, *problem);
+    } else {
+        return true;
+    }
+    messages.show(nullptr, text, QStringLiteral("Rozoz_Dak"), MessageBoxes::Icon::Information,
                   MessageBoxes::Buttons::Ok);
     return false;
 }
@@ -51,4 +110,12 @@ QString SingleCopy::runningText(const QString& storeFile)
     return QStringLiteral("The game is already running.\r\r"
                           "A second copy would overwrite the players' records in\r") +
            storeFile + QStringLiteral("\rso this one closes now.");
+}
+
+QString SingleCopy::unclearText(const QString& lockFile, const QString& problem)
+{
+    return QStringLiteral("The game cannot tell whether it is already running:\r") + lockFile +
+           QLatin1Char('\r') + problem +
+           QStringLiteral(".\r\rA second copy would overwrite the players' records, so this one closes now. "
+                          "Remove it, then start the game again.");
 }

@@ -8,9 +8,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <unistd.h>
+#include <vector>
 
 #include "app/game.h"
 
@@ -68,6 +74,31 @@ std::string signalName(const ::testing::TestParamInfo<int>& info)
 
 INSTANTIATE_TEST_SUITE_P(Game, GameSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP), signalName);
 
+// The display's connection breaking under a write sends SIGPIPE: the game
+// goes on, and its ways out still save.
+TEST_F(GameExit, ABrokenPipeEndsNothing)
+{
+    ASSERT_EQ(std::raise(SIGPIPE), 0);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const char byte = 0;
+    EXPECT_EQ(write(ends[1], &byte, 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    close(ends[1]);
+    // Caught, not ignored: the programs the game starts get the default back.
+    struct sigaction now {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &now), 0);
+    EXPECT_NE(now.sa_handler, SIG_IGN);
+    EXPECT_NE(now.sa_handler, SIG_DFL);
+
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(game->window().ended());
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return game->window().ended(); }, 5000));
+    EXPECT_EQ(storedBank(), QStringLiteral("777"));
+}
+
 TEST_F(GameExit, TheApplicationsQuitSaves)
 {
     QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
@@ -107,5 +138,80 @@ TEST_F(GameExit, AValueTheRecordCannotReadIsKeptAside)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), damaged);
 }
+
+// The toolkit ends the process with exit() when the display goes, and an exit
+// hook saves. Here the store's file is first made during play, after the hook
+// was registered: whatever a save needs must still be alive when it runs.
+struct ForcedEndCase {
+    const char* name;
+    // Written over the store's file, each with a value the record cannot
+    // read back: the last before the end, each other one before a save
+    // during play. Every save copies such a file aside first.
+    std::vector<std::string> damaged;
+};
+
+void PrintTo(const ForcedEndCase& c, std::ostream* os) { *os << c.name; }
+
+class GameForcedEnd : public ::testing::TestWithParam<ForcedEndCase> {};
+
+TEST_P(GameForcedEnd, SavesAStoreFirstMadeDuringPlay)
+{
+    const ForcedEndCase& c = GetParam();
+    // A fresh process, which has built nothing of the store's yet; it runs
+    // this test again from the top, so it is told the folder to use.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static const char kFolder[] = "DAK_TEST_FORCED_END_FOLDER";
+    std::optional<QTemporaryDir> config;
+    if (!qEnvironmentVariableIsSet(kFolder)) {
+        config.emplace();
+        qputenv(kFolder, config->path().toLocal8Bit());
+    }
+    const QString folder = qEnvironmentVariable(kFolder);
+    const QString file = folder + QStringLiteral("/dak.ini");
+    auto damage = [&file](const std::string& bytes) {
+        QFile f(file);
+        const auto size = qint64(bytes.size());
+        return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), size) == size;
+    };
+    EXPECT_EXIT(
+        {
+            qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
+            Game game;
+            if (!game.start() || !game.window().savePlayer())
+                std::_Exit(2);
+            for (const std::string& bytes : c.damaged)
+                if (!damage(bytes) || (&bytes != &c.damaged.back() && !game.window().savePlayer()))
+                    std::_Exit(3);
+            game.window().program.player.bankCredit = 777;
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(1), "");
+    qunsetenv(kFolder);
+    QSettings ini(file, QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("player1/bank")).toString(), QStringLiteral("777"));
+    // Nothing else of the store's: no staging folder, no lock file.
+    std::vector<std::string> kept, others;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("dak*")}, QDir::AllEntries | QDir::Hidden)) {
+        if (!name.startsWith(QStringLiteral("dak.ini.damaged-"))) {
+            others.push_back(name.toStdString());
+            continue;
+        }
+        QFile copy(dir.filePath(name));
+        kept.push_back(copy.open(QIODevice::ReadOnly) ? copy.readAll().toStdString() : std::string());
+    }
+    std::vector<std::string> damaged = c.damaged;
+    std::sort(kept.begin(), kept.end());
+    std::sort(damaged.begin(), damaged.end());
+    EXPECT_EQ(kept, damaged);
+    EXPECT_EQ(others, std::vector<std::string>{"dak.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, GameForcedEnd,
+    ::testing::Values(ForcedEndCase{"Made", {}},
+                      ForcedEndCase{"MadeThenDamaged",
+                                    {"[player3]\nbank=9,000\n", "[player3]\nbank=8,000\n"}}),
+    [](const ::testing::TestParamInfo<ForcedEndCase>& info) { return std::string(info.param.name); });
 
 } // namespace

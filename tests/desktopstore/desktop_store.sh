@@ -6,7 +6,10 @@
 #   a termination signal while the box waits still ends the game;
 # - a fifo in the store file's place: the game starts at once and tells it in
 #   a box, and a termination signal while that box waits ends the game in
-#   order; a fifo in the lock file's place holds nothing up either.
+#   order;
+# - a folder or a fifo in the lock file's place at the start: the game cannot
+#   tell whether another copy runs, says so at once in a box that names the
+#   lock file, and ends without touching the store.
 #   desktop_store.sh <game binary> <work dir>
 set -eu
 game=$1
@@ -102,13 +105,45 @@ first=
 [ "$(folder)" = "dak.ini " ] || fail "after an orderly end the folder holds $(folder)"
 echo "ok a killed copy does not block the next start"
 
-# Saves fail, the store reads: a folder takes the lock file's name.
+# refused_by_lock <name> <what has the lock file's name>: the game shows
+# within 10 s a box and no machine, says on standard error that the lock file
+# is not a regular file, and ends with status 1 once the box is closed; the
+# folder stays as it was.
+refused_by_lock() {
+    before=$(ls -lA --full-time "$XDG_CONFIG_HOME" | grep " dak" | cksum)
+    "$game" >"$work/refused.log" 2>&1 &
+    first=$!
+    box=$(timeout 10 xdotool search --sync --onlyvisible --name "^Rozoz_Dak$" | head -n 1)
+    [ -n "$box" ] || fail "$1: no box within 10 s"
+    [ "$(machines)" = 0 ] || fail "$1: a machine beside the box"
+    xdotool windowfocus --sync "$box" key Return
+    xdotool keyup Return
+    ends_with "$1, after its box" "$first" 1
+    first=
+    grep -qF "$XDG_CONFIG_HOME/dak.lock is not a regular file ($2)" "$work/refused.log" ||
+        fail "$1: nothing on standard error about the lock file"
+    [ "$(ls -lA --full-time "$XDG_CONFIG_HOME" | grep " dak" | cksum)" = "$before" ] ||
+        fail "$1: the folder changed"
+}
+
+# A folder takes the lock file's name: the lock cannot be taken, and another
+# copy might be running beside it.
 rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_CONFIG_HOME/dak.lock"
+printf '[player1]\nbank=4321\n' >"$XDG_CONFIG_HOME/dak.ini"
+refused_by_lock "a folder as the lock file" "a folder"
+echo "ok a folder as the lock file is told at once, and the game ends untouched"
+
+# Saves fail, the store reads: a folder takes the lock file's name once the
+# game runs.
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME"
 "$game" >"$work/failing.log" 2>&1 &
 first=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Current Player" | head -n 1)
 [ -n "$wid" ] || fail "no window with a store that cannot be written"
+rm "$XDG_CONFIG_HOME/dak.lock"
+mkdir "$XDG_CONFIG_HOME/dak.lock"
 xdotool windowfocus --sync "$wid" key alt+e
 timeout 20 xdotool search --sync --onlyvisible --name "^Rozoz_Dak$" >/dev/null ||
     fail "no box for the save that failed at exit"
@@ -150,12 +185,6 @@ rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_CONFIG_HOME"
 printf '[player1]\nbank=4321\n' >"$XDG_CONFIG_HOME/dak.ini"
 mkfifo "$XDG_CONFIG_HOME/dak.lock"
-"$game" >"$work/fifolock.log" 2>&1 &
-first=$!
-timeout 10 xdotool search --sync --onlyvisible --name "^Current Player" >/dev/null ||
-    fail "no window within 10 s with a fifo as the lock file"
-[ -z "$(xdotool search --onlyvisible --name '^Rozoz_Dak$' 2>/dev/null)" ] || fail "a box for the fifo lock"
-ends_in_order "the fifo lock" "$first"
-grep -q "could not be saved in $XDG_CONFIG_HOME/dak.lock: Not a regular file" "$work/fifolock.log" ||
-    fail "nothing on standard error about the lock file"
-echo "ok a fifo as the lock file holds nothing up"
+refused_by_lock "a fifo as the lock file" "a fifo"
+[ -p "$XDG_CONFIG_HOME/dak.lock" ] || fail "the fifo lock is gone"
+echo "ok a fifo as the lock file holds nothing up, is told, and the game ends untouched"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real game on a private X server, ended every way it can end from
 # outside; each time the coins added just before must be in the saved record,
-# and the one-copy lock must be gone.
+# and the one-copy lock must be gone. The store holds a record at the start,
+# or nothing, and then a save during play makes it.
 #   exit_ways.sh <game binary> <work dir>
 set -eu
 game=$1
@@ -32,18 +33,20 @@ start_x() {
     : >"$work/displayfd"
 }
 
-# start_game: a fresh store holding a credit of 4321; waits for the window and
-# adds 15 coins with the Coins button.
+# start_game [empty]: a fresh store holding a credit of 4321, or an empty one
+# that the options window's saves make (opened, then closed with its O.K.
+# button); waits for the window and adds 15 coins with the Coins button.
 start_game() {
     XDG_CONFIG_HOME=$work/config
     export XDG_CONFIG_HOME
     rm -rf "$XDG_CONFIG_HOME"
     mkdir -p "$XDG_CONFIG_HOME"
-    printf '[player1]\nbank=4321\n' >"$XDG_CONFIG_HOME/dak.ini"
+    [ "${1:-}" = empty ] || printf '[player1]\nbank=4321\n' >"$XDG_CONFIG_HOME/dak.ini"
     QT_QPA_PLATFORM=xcb "$game" >"$work/game.log" 2>&1 &
     gpid=$!
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Current Player" | head -n 1)
     [ -n "$wid" ] || { echo "no game window" >&2; exit 1; }
+    [ "${1:-}" != empty ] || save_with_options
     # The client area is 643 x 450 under the menu bar; Coins is at 449,366 to 539,406.
     height=$(xwininfo -id "$wid" | sed -n 's/^ *Height: *//p')
     xdotool mousemove --window "$wid" 494 $((height - 450 + 386)) click 1
@@ -51,7 +54,22 @@ start_game() {
     sleep 0.5
 }
 
-# expect_end <way> <exit status>
+# Options on the menu bar, then the options window's O.K. button: both save.
+save_with_options() {
+    [ ! -e "$XDG_CONFIG_HOME/dak.ini" ] || { echo "the store is not empty at the start" >&2; exit 1; }
+    xdotool mousemove --sync --window "$wid" 123 8 click 1
+    options=$(timeout 10 xdotool search --sync --onlyvisible --name "^Dak Options\$" | head -n 1)
+    [ -n "$options" ] || { echo "the options window did not open" >&2; exit 1; }
+    xdotool mousemove --sync --window "$options" 160 276 click 1  # O.K. Close and save changes
+    i=0
+    while xdotool search --onlyvisible --name "^Dak Options\$" >/dev/null 2>&1; do
+        i=$((i + 1)); [ "$i" -gt 50 ] && { echo "the options window did not close" >&2; exit 1; }
+        sleep 0.1
+    done
+    [ -f "$XDG_CONFIG_HOME/dak.ini" ] || { echo "the options window saved nothing" >&2; exit 1; }
+}
+
+# expect_end <way> <exit status> [saved credit, 4336 unless given]
 expect_end() {
     i=0
     while kill -0 "$gpid" 2>/dev/null; do
@@ -71,8 +89,8 @@ expect_end() {
         exit 1
     fi
     bank=$(sed -n 's/^bank=//p' "$XDG_CONFIG_HOME/dak.ini")
-    if [ "$bank" != 4336 ]; then
-        echo "FAIL $1: saved credit '$bank', expected 4336" >&2
+    if [ "$bank" != "${3:-4336}" ]; then
+        echo "FAIL $1: saved credit '$bank', expected ${3:-4336}" >&2
         exit 1
     fi
     # The one-copy lock goes with the game, whichever way it went.
@@ -90,6 +108,19 @@ for sig in TERM INT HUP; do
     expect_end "SIG$sig" 0
 done
 
+# What a write to a connection that is gone sends: the game goes on, and an
+# orderly way out still saves.
+start_game
+kill -PIPE "$gpid"
+sleep 0.5
+# An ended game stays a zombie until waited for.
+if ! grep -q '^State:[[:space:]]*[^Z]' "/proc/$gpid/status" 2>/dev/null; then
+    echo "FAIL SIGPIPE ended the game" >&2
+    exit 1
+fi
+kill -TERM "$gpid"
+expect_end "SIGPIPE, then SIGTERM" 0
+
 start_game
 xdotool windowclose "$wid"
 expect_end "window destroyed by another client" 0
@@ -99,9 +130,20 @@ start_game
 xdotool windowkill "$wid"
 expect_end "connection killed by another client" 1
 
+start_game empty
+xdotool windowkill "$wid"
+expect_end "connection killed, the store made during play" 1 15
+
 # The toolkit ends the program itself when the display goes away.
 start_game
 kill "$xpid"
 wait "$xpid" 2>/dev/null || true
 xpid=
 expect_end "display connection lost" 1
+
+start_x
+start_game empty
+kill "$xpid"
+wait "$xpid" 2>/dev/null || true
+xpid=
+expect_end "display connection lost, the store made during play" 1 15

@@ -341,7 +341,7 @@ TEST(SettingsStore, FolderThatCannotBeWritten)
 // why; saves fail with a reason and change nothing; neither waits on it.
 TEST(SettingsStore, NoRegularFileInItsPlace)
 {
-    enum class Kind { Fifo, Socket, Folder, DeviceLink, FifoLink };
+    enum class Kind { Fifo, Socket, Folder, DeviceLink, FifoLink, SelfLink };
     const struct {
         const char* name;
         const char* at;  // the name it takes in the store's folder
@@ -353,6 +353,7 @@ TEST(SettingsStore, NoRegularFileInItsPlace)
         {"a device through a link", "dak.ini", Kind::DeviceLink},
         {"a fifo through a link", "dak.ini", Kind::FifoLink},
         {"a fifo for the lock", "dak.lock", Kind::Fifo},
+        {"a link to itself for the lock", "dak.lock", Kind::SelfLink},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,8 +384,11 @@ TEST(SettingsStore, NoRegularFileInItsPlace)
             ASSERT_TRUE(QFile::link(named, at));
             fifos << named;
             break;
+        case Kind::SelfLink: ASSERT_TRUE(QFile::link(QString::fromLatin1(c.at), at)); break;
         }
-        const QString reason = c.kind == Kind::Folder ? reasonOf(EISDIR) : QStringLiteral("Not a regular file");
+        const QString reason = c.kind == Kind::Folder     ? reasonOf(EISDIR)
+                               : c.kind == Kind::SelfLink ? reasonOf(ELOOP)
+                                                          : QStringLiteral("Not a regular file");
         const QStringList treeBefore = treeOf(root.path());
         const QStringList elsewhereBefore = treeOf(elsewhere.path());
         const auto namedKind = kindOf(named);

@@ -5,12 +5,19 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "machine/playerrecord.h"
 #include "platform/settingsstore.h"
 #include "platform/singlecopy.h"
+#include "support/capturedstderr.h"
 #include "support/fakes.h"
+#include "support/fiforescue.h"
 
 namespace {
 
@@ -144,33 +151,118 @@ TEST(SingleCopy, ASecondProcessIsRefusedWhileThisCopyRuns)
     EXPECT_EQ(third.answer(), QStringLiteral("runs"));
 }
 
-// Where no lock file can be made, or something other than a regular file has
-// its name, no copy could save either: the game runs, without waiting on it.
-TEST(SingleCopy, RunsWhereNoLockFileCanBeMade)
+bool bindSocketAt(const QString& path)
 {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        close(fd);  // the socket file stays
+    return bound;
+}
+
+// Something this copy cannot lock in the lock file's place may stand beside a
+// running copy: this copy is told, touches nothing and ends, without waiting
+// on it. Where nothing has the lock file's name and none can be made, no copy
+// can save either: the game runs.
+TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
+{
+    enum class Kind {
+        FolderIsAFile, ReadOnlyFolder, Fifo, Folder, Socket, SelfLink, FifoLink, LinkToNothing
+    };
     const struct {
         const char* name;
-        bool fifo;  // a fifo as the lock file, else a plain file as the folder
-    } cases[] = {{"the folder is a file", false}, {"the lock file is a fifo", true}};
+        Kind kind;
+        const char* problem;  // null: the game runs
+    } cases[] = {
+        {"the folder is a file", Kind::FolderIsAFile, nullptr},
+        {"a folder that takes no new file", Kind::ReadOnlyFolder, nullptr},
+        {"a fifo", Kind::Fifo, "is not a regular file (a fifo)"},
+        {"a folder", Kind::Folder, "is not a regular file (a folder)"},
+        {"a socket", Kind::Socket, "is not a regular file (a socket)"},
+        {"a link to itself", Kind::SelfLink, "is not a regular file (a link in a loop)"},
+        {"a link to a fifo", Kind::FifoLink, "is not a regular file (a link to a fifo)"},
+        {"a link to nothing", Kind::LinkToNothing, "is not a regular file (a link to nothing)"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir root;
         QString folder = root.path();
-        if (c.fifo) {
-            ASSERT_EQ(mkfifo(QFile::encodeName(root.filePath(QStringLiteral("dak.lock"))).constData(), 0600), 0);
-        } else {
+        const QString lock = root.filePath(QStringLiteral("dak.lock"));
+        const QByteArray lockName = QFile::encodeName(lock);
+        const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+        QStringList fifos;
+        if (c.kind != Kind::FolderIsAFile) {
+            const PlayerRecord first{3, 0, 1, 15, 0, 0, 15, 0, QStringLiteral("First")};
+            IniSettingsStore its(folder);
+            ASSERT_FALSE(SavePlayerSlot(its, first, 1));
+        }
+        switch (c.kind) {
+        case Kind::FolderIsAFile: {
             QFile plain(root.filePath(QStringLiteral("plain")));
             ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-            plain.close();
             folder = plain.fileName();
+            break;
         }
+        case Kind::ReadOnlyFolder: ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0); break;
+        case Kind::Fifo:
+            ASSERT_EQ(mkfifo(lockName.constData(), 0600), 0);
+            fifos << lock;
+            break;
+        case Kind::Folder: ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("dak.lock"))); break;
+        case Kind::Socket: ASSERT_TRUE(bindSocketAt(lock)); break;
+        case Kind::SelfLink: ASSERT_TRUE(QFile::link(QStringLiteral("dak.lock"), lock)); break;
+        case Kind::FifoLink:
+            ASSERT_EQ(mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+            ASSERT_TRUE(QFile::link(elsewhere, lock));
+            fifos << elsewhere;
+            break;
+        case Kind::LinkToNothing:
+            ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("gone/dak.lock")), lock));
+            break;
+        }
+        const IniSettingsStore store(folder);
+        const QStringList before = entries(root.path());
+        const QByteArray record = fileBytes(store.filePath(kAppName));
+
         RecordingMessages messages;
+        CapturedStderr stderrText;
         QElapsedTimer took;
         took.start();
-        SingleCopy copy(IniSettingsStore(folder), kAppName);
-        EXPECT_TRUE(copy.claim(messages));
+        bool runs = false;
+        {
+            const FifoRescue rescue(fifos, std::chrono::milliseconds(2000));
+            SingleCopy copy(store, kAppName);
+            runs = copy.claim(messages);
+            EXPECT_FALSE(rescue.rescued()) << "the claim waited on a fifo";
+        }
         EXPECT_LT(took.elapsed(), 2000);
-        EXPECT_TRUE(messages.shown.isEmpty());
+        chmod(QFile::encodeName(root.path()).constData(), 0700);
+        if (!c.problem) {
+            EXPECT_TRUE(runs);
+            EXPECT_TRUE(messages.shown.isEmpty());
+            EXPECT_EQ(stderrText.text(), QByteArray());
+            continue;
+        }
+        EXPECT_FALSE(runs);
+        const QString problem = QString::fromLatin1(c.problem);
+        ASSERT_EQ(messages.shown.size(), 1);
+        const auto& box = messages.shown[0];
+        EXPECT_EQ(box.text, SingleCopy::unclearText(lock, problem));
+        EXPECT_EQ(box.title, QStringLiteral("Rozoz_Dak"));
+        EXPECT_EQ(box.icon, MessageBoxes::Icon::Information);
+        EXPECT_EQ(box.buttons, MessageBoxes::Buttons::Ok);
+        const QString line = QStringLiteral("dak: cannot tell whether the game is already running: %1 %2; "
+                                            "this copy closes now\n")
+                                 .arg(lock, problem);
+        EXPECT_EQ(stderrText.text(), line.toLocal8Bit());
+        EXPECT_EQ(entries(root.path()), before);
+        EXPECT_EQ(fileBytes(store.filePath(kAppName)), record);
     }
 }
 
@@ -181,4 +273,15 @@ TEST(SingleCopy, TheBoxNamesTheStoreFile)
                              "A second copy would overwrite the players' records in\r"
                              "/home/ann/.config/dak.ini\r"
                              "so this one closes now."));
+}
+
+TEST(SingleCopy, TheBoxForALockItCannotTakeNamesTheLockFile)
+{
+    EXPECT_EQ(SingleCopy::unclearText(QStringLiteral("/home/ann/.config/dak.lock"),
+                                      QStringLiteral("is not a regular file (a fifo)")),
+              QStringLiteral("The game cannot tell whether it is already running:\r"
+                             "/home/ann/.config/dak.lock\r"
+                             "is not a regular file (a fifo).\r\r"
+                             "A second copy would overwrite the players' records, so this one closes now. "
+                             "Remove it, then start the game again."));
 }
