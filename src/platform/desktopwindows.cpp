@@ -1,6 +1,6 @@
 #include "platform/desktopwindows.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -100,6 +100,14 @@ private:
     QWidget& window_;
 };
 
+#ifdef DAK_HAVE_XRANDR
+Display* x11Display()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+#endif
+
 } // namespace
 
 void placeFrame(QWidget& window, QPoint topLeft)
@@ -149,13 +157,36 @@ void setOwner(QWidget& window, QWidget& owner)
         window.windowHandle()->setTransientParent(top->windowHandle());
 }
 
+void handFocusToOwner(QWidget& closing, QWidget& owner)
+{
+#ifdef DAK_HAVE_XRANDR
+    QWidget* top = owner.window();
+    if (!onX11() || QCoreApplication::closingDown() || !closing.isActiveWindow() || !top->isVisible()
+        || top->isMinimized())
+        return;
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != &closing && other != top && other->isVisible() && other->isModal())
+            return;
+    Display* dpy = x11Display();
+    if (!dpy)
+        return;
+    // Asking the window manager would come too late: it would pass the
+    // focus on as the window goes and take this request for one already
+    // done. A client that has the focus may move it among its own windows.
+    XSetInputFocus(dpy, static_cast<Window>(top->winId()), RevertToParent, CurrentTime);
+    XFlush(dpy);
+#else
+    Q_UNUSED(closing);
+    Q_UNUSED(owner);
+#endif
+}
+
 void keepTitleEmpty(QWidget& window)
 {
 #ifdef DAK_HAVE_XRANDR
     if (!onX11() || !window.windowTitle().isEmpty())
         return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* dpy = x11 ? x11->display() : nullptr;
+    Display* dpy = x11Display();
     if (!dpy)
         return;
     // The toolkit names a window with an empty title after the application;

@@ -23,6 +23,13 @@ void setFrameHeight(QWidget& window, int height, int leastClientHeight);
 // Called before the window is shown.
 void setOwner(QWidget& window, QWidget& owner);
 
+// Gives the keyboard focus of a window about to close to the window that
+// owns it, so that the window manager has none to pass on once it is gone:
+// xfwm4 would give it to the owner's own owner, which may take no input.
+// Only from a window that has the focus, to an owner that is shown and that
+// no other modal window keeps from input. Called just before the window hides.
+void handFocusToOwner(QWidget& closing, QWidget& owner);
+
 // Shows the window's title empty when it is empty, where the toolkit would
 // show the application's name instead. Called before the window is shown.
 void keepTitleEmpty(QWidget& window);

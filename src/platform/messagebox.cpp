@@ -4,6 +4,25 @@
 
 #include "platform/desktopwindows.h"
 
+namespace {
+
+// Gives the keyboard back to its owner as it hides, whichever way it closes
+// (a button hides the box without done()).
+class OwnedBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    void setVisible(bool visible) override
+    {
+        if (!visible && isVisible())
+            if (QWidget* owner = parentWidget())
+                handFocusToOwner(*this, *owner);
+        QMessageBox::setVisible(visible);
+    }
+};
+
+} // namespace
+
 QString QtMessageBoxes::displayText(const QString& text)
 {
     QString t = text;
@@ -17,7 +36,7 @@ QString QtMessageBoxes::displayText(const QString& text)
 MessageBoxes::Answer QtMessageBoxes::show(QWidget* parent, const QString& text, const QString& title,
                                           Icon icon, Buttons buttons, Answer defaultButton)
 {
-    QMessageBox box(parent);
+    OwnedBox box(parent);
     box.setText(displayText(text));
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(title);

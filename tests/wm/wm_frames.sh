@@ -1,25 +1,30 @@
 #!/bin/sh
 # The real game on a private X server with a reparenting window manager
-# (openbox), where every window gets a frame with a title bar. Measured on
-# the frames: the machine, the pay table, the about box and the options
-# window each lie at the screen's top-left corner, title bar included; the
-# about box is 1815 twips (121 px) high outside; the options window stays in
-# front of the machine when the machine is clicked; a box whose title is
-# empty shows an empty title; a screen-size option puts the machine back at
-# the corner.
-#   wm_frames.sh <game binary> <work dir>
+# (openbox or xfwm4), where every window gets a frame with a title bar.
+# Measured on the frames: the machine, the pay table, the about box and the
+# options window each lie at the screen's top-left corner, title bar
+# included; the about box is 1815 twips (121 px) high outside where the
+# title bar leaves its controls room; the options window stays in front of
+# the machine when the machine is clicked; a box whose title is empty shows
+# an empty title; once that box has closed, the keyboard is back in the
+# options window; a screen-size option puts the machine back at the corner.
+#   wm_frames.sh <openbox|xfwm4> <game binary> <work dir>
 set -eu
-game=$1
-work=$2
+wm=$1
+game=$2
+work=$3
 rm -rf "$work"
-mkdir -p "$work/home" "$work/config"
+mkdir -p "$work/home" "$work/config" "$work/run"
+chmod 700 "$work/run"
 xpid=
+buspid=
 wmpid=
 gpid=
 
 cleanup() {
     [ -n "$gpid" ] && kill -9 "$gpid" 2>/dev/null || true
     [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null || true
+    [ -n "$buspid" ] && kill "$buspid" 2>/dev/null || true
     [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -42,7 +47,12 @@ until_ok() {
     done
 }
 
-for tool in Xvfb openbox xdotool xwininfo xprop; do
+case "$wm" in
+openbox) wm_tools=openbox ;;
+xfwm4) wm_tools="xfwm4 dbus-daemon" ;;
+*) fail "no such window manager: $wm" ;;
+esac
+for tool in Xvfb $wm_tools xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
@@ -55,11 +65,28 @@ until_ok 100 test -s "$work/displayfd" || fail "Xvfb did not start"
 DISPLAY=:$(cat "$work/displayfd")
 HOME=$work/home
 XDG_CONFIG_HOME=$work/config
-export DISPLAY HOME XDG_CONFIG_HOME
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wmpid=$!
+XDG_RUNTIME_DIR=$work/run
+export DISPLAY HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR
+case "$wm" in
+openbox)
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wmpid=$!
+    ;;
+xfwm4)
+    # xfwm4 reads its settings through xfconf, over a session bus: a
+    # private one; no accessibility bus, no session manager, no compositor.
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
+    buspid=$!
+    until_ok 100 test -S "$work/bus" || fail "the session bus did not start"
+    DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
+    NO_AT_BRIDGE=1
+    export DBUS_SESSION_BUS_ADDRESS NO_AT_BRIDGE
+    xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 &
+    wmpid=$!
+    ;;
+esac
 wm_ready() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-until_ok 100 wm_ready || fail "openbox did not start"
+until_ok 100 wm_ready || fail "$wm did not start"
 
 # frame <client window>: "x y width height" of the frame that holds it.
 frame() {
@@ -133,7 +160,13 @@ until_ok 50 gone PAYTABLE || fail "the pay table did not close"
 menu about
 about=$(window "About rozoz_dak")
 [ -n "$about" ] || fail "the about box did not open"
-expect_frame "about box, 121 px high outside" "$about" "0 0" 121
+# 121 px high outside, or as little more as keeps its client area at the 92
+# px its controls need, under a taller title bar (xfwm4's).
+framed() { xprop -id "$about" -notype _NET_FRAME_EXTENTS | grep -q =; }
+until_ok 50 framed || fail "about box: no frame extents"
+about_height=$(xprop -id "$about" -notype _NET_FRAME_EXTENTS |
+    awk -F '[=,]' '{ h = $4 + $5 + 92; print (h > 121 ? h : 121) }')
+expect_frame "about box, $about_height px high outside" "$about" "0 0" "$about_height"
 click "$about" 314 35  # OK
 until_ok 50 gone "About rozoz_dak" || fail "the about box did not close"
 
@@ -168,6 +201,17 @@ xdotool key Return
 xdotool keyup Return
 box_down() { same_window "$(topmost)" "$options"; }
 until_ok 50 box_down || fail "the box did not close"
+
+# The keyboard is back in the options window: a name typed now reaches the
+# store and the machine's title, which shows it in capitals.
+xdotool type --delay 20 Alice
+xdotool key Return
+xdotool keyup Return
+titled() { [ "$(xdotool getwindowname "$main")" = "Current Player       ALICE" ]; }
+until_ok 50 titled || fail "name typed after the box: machine titled '$(xdotool getwindowname "$main")'"
+stored() { grep -qx 'currentplayer=Alice' "$XDG_CONFIG_HOME/dak.ini"; }
+until_ok 50 stored || fail "name typed after the box: not in the store"
+echo "ok name typed after the box"
 
 # A screen-size option brings the moved machine back to the corner; this
 # server offers no other size, so the display stays as it is.

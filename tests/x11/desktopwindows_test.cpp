@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -68,7 +69,57 @@ BoxSeen showBox(QWidget& owner, const QString& title)
     return seen;
 }
 
+// The window that has the keyboard, as the server sees it.
+Window inputFocus()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display(), &focus, &revert);
+    return focus;
+}
+
 } // namespace
+
+// Nothing here passes the focus on when a box goes, as a window manager
+// would: the box itself hands it to its owner, whichever way it closes.
+TEST(DesktopWindowsOnX11, AClosingBoxHandsTheKeyboardToItsOwner)
+{
+    struct Case {
+        const char* name;
+        bool ownerHidden;
+        std::function<void(QMessageBox&)> close;
+    };
+    const Case cases[] = {
+        {"its button, by the keyboard", false,
+         [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
+        {"closed by the program", false, [](QMessageBox& box) { box.close(); }},
+        {"owner hidden meanwhile", true, [](QMessageBox& box) { box.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        bool boxHadFocus = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            box->activateWindow();
+            boxHadFocus = QTest::qWaitForWindowActive(box);
+            if (c.ownerHidden)
+                owner.hide();
+            c.close(*box);
+        });
+        QtMessageBoxes().show(&owner, QStringLiteral("Nothing Entered"), QString(),
+                              MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok,
+                              MessageBoxes::Answer::Ok);
+        ASSERT_TRUE(boxHadFocus);
+        const bool ownerFocused = inputFocus() == static_cast<Window>(owner.winId());
+        EXPECT_EQ(ownerFocused, !c.ownerHidden);
+        EXPECT_EQ(owner.isVisible(), !c.ownerHidden);
+    }
+}
 
 // The toolkit would name a box with an empty title after the application.
 TEST(DesktopWindowsOnX11, MessageBoxTitleIsShownAsGiven)
