@@ -18,10 +18,8 @@
 #include <random>
 #include <string>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -31,6 +29,7 @@
 #include "support/capturedstderr.h"
 #include "support/fakes.h"
 #include "support/fiforescue.h"
+#include "support/socketfile.h"
 #include "writerrecord.h"
 
 namespace {
@@ -135,22 +134,6 @@ std::string modeOf(const QString& path)
     if (stat(QFile::encodeName(path).constData(), &st) != 0)
         return "none";
     return QByteArray::number(st.st_mode & 07777, 8).toStdString();
-}
-
-bool makeSocketFile(const QString& path)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    if (size_t(name.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);  // the socket file stays
-    return bound;
 }
 
 // What the helper program reports of its single save.

@@ -6,10 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
-#include <cstring>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "machine/playerrecord.h"
@@ -18,6 +15,7 @@
 #include "support/capturedstderr.h"
 #include "support/fakes.h"
 #include "support/fiforescue.h"
+#include "support/socketfile.h"
 
 namespace {
 
@@ -151,21 +149,6 @@ TEST(SingleCopy, ASecondProcessIsRefusedWhileThisCopyRuns)
     EXPECT_EQ(third.answer(), QStringLiteral("runs"));
 }
 
-bool bindSocketAt(const QString& path)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    if (size_t(name.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0)
-        close(fd);  // the socket file stays
-    return bound;
-}
-
 // Something this copy cannot lock in the lock file's place may stand beside a
 // running copy: this copy is told, touches nothing and ends, without waiting
 // on it. Where nothing has the lock file's name and none can be made, no copy
@@ -215,7 +198,7 @@ TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
             fifos << lock;
             break;
         case Kind::Folder: ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("dak.lock"))); break;
-        case Kind::Socket: ASSERT_TRUE(bindSocketAt(lock)); break;
+        case Kind::Socket: ASSERT_TRUE(makeSocketFile(lock)); break;
         case Kind::SelfLink: ASSERT_TRUE(QFile::link(QStringLiteral("dak.lock"), lock)); break;
         case Kind::FifoLink:
             ASSERT_EQ(mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
