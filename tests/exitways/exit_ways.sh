@@ -20,7 +20,7 @@ trap cleanup EXIT
 
 start_x() {
     exec 3>"$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xpid=$!
     exec 3>&-
     i=0

@@ -58,7 +58,7 @@ done
 
 # The server, and the window manager with its default settings.
 exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xpid=$!
 exec 3>&-
 until_ok 100 test -s "$work/displayfd" || fail "Xvfb did not start"
