@@ -95,9 +95,12 @@ void dak::bookOpenMoney()
         bookSpinEnd(state, program.player);
         spinAwaitingBooking_ = false;
     }
-    // The free spins not yet played are given up; what they won so far is paid.
-    if (state.freeSpinMode())
+    // The free spins not yet played are given up; what they won so far is
+    // paid, and the round's bet is taken as its last spin would take it.
+    if (state.freeSpinMode()) {
+        bookUnfinishedFeature(state, program.player);
         collectFreeSpins(state, program.player);
+    }
     gamble->settleAtExit();
 }
 

@@ -190,6 +190,17 @@ void collectFreeSpins(MachineState& s, PlayerRecord& p)
     s.freeSpinTotal = 0;
 }
 
+void bookUnfinishedFeature(const MachineState& s, PlayerRecord& p)
+{
+    // Every spin before the last had its bet given back.
+    if (!s.freeSpinMode() || s.freeSpinsPlayed >= s.freeSpinsAwarded)
+        return;
+    const std::int16_t bet = totalBet(s);
+    addOrSkip(p.totalWagered, bet);
+    addOrSkip(p.gamesPlayed, 1);
+    subtractOrSkip(p.bankCredit, bet);
+}
+
 bool putCoinsIn(PlayerRecord& p, std::int32_t coins)
 {
     std::int32_t credit = p.bankCredit, invested = p.amountInvested;

@@ -73,6 +73,11 @@ SpinEnd bookSpinEnd(MachineState& s, PlayerRecord& p);
 // next gamble; the feature ends.
 void collectFreeSpins(MachineState& s, PlayerRecord& p);
 
+// A feature ended before its last spin (the game closed under it): its one
+// bet and one game are booked as that last spin would have booked them, so
+// the round counts as a finished one. Nothing once the last spin has played.
+void bookUnfinishedFeature(const MachineState& s, PlayerRecord& p);
+
 // Coins put in with a credit button: into the credit and the money invested
 // together, or, when either could not hold them, into neither. False then.
 bool putCoinsIn(PlayerRecord& p, std::int32_t coins);

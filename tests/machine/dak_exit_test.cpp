@@ -166,9 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"ForcedEndAtAFrame", Way::ForcedEnd, true, 40, {85, 1, 20, 5}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Closing during the free-spin feature: the spin in play is booked whole (a
-// free spin gets its bet back), and the feature's total so far is paid into
-// the credit as Take Win would; the spins not yet played are given up.
+// Closing during the free-spin feature: the round is booked as a finished one
+// (its one bet, its one game, all it won so far), and the feature's total is
+// paid into the credit as Take Win would; the spins not yet played are given up.
 namespace {
 
 constexpr std::initializer_list<int> kNothing = {16, 15, 16, 21, 13};
@@ -209,7 +209,7 @@ protected:
     }
 };
 
-TEST_P(CloseDuringFreeSpins, PaysTheTotalAndGivesTheSpinsBetBack)
+TEST_P(CloseDuringFreeSpins, PaysTheTotalAndBooksTheRoundsOneBet)
 {
     const FeatureCase c = GetParam();
     m.giveCredit(1000);
@@ -256,31 +256,31 @@ TEST_P(CloseDuringFreeSpins, PaysTheTotalAndGivesTheSpinsBetBack)
 }
 
 // Before the feature: credit 1000, nothing played. The trigger bets 20 and
-// wins 100; every spin of the feature but the last gets its bet back.
+// wins 100; the round, however it ends, is one game and one bet of 20.
 INSTANTIATE_TEST_SUITE_P(
     Exit, CloseDuringFreeSpins,
     ::testing::Values(
         FeatureCase{"CloseBoxInTheTriggersAnimation", Way::CloseBox, Moment::TriggerAnimation,
-                    {1100, 0, 0, 100}},
+                    {1080, 1, 20, 100}},
         FeatureCase{"CloseBoxAtTheTriggersPause", Way::CloseBox, Moment::TriggerPause,
-                    {1100, 0, 0, 100}},
+                    {1080, 1, 20, 100}},
         FeatureCase{"ExitAtTheTriggersPause", Way::ExitMenu, Moment::TriggerPause,
-                    {1100, 0, 0, 100}},
+                    {1080, 1, 20, 100}},
         FeatureCase{"CloseBoxWhileTheCounterCounts", Way::CloseBox, Moment::Counting,
-                    {1100, 0, 0, 100}},
+                    {1080, 1, 20, 100}},
         FeatureCase{"ExitWhileTheNextSpinWaits", Way::ExitMenu, Moment::RespinWaits,
-                    {1100, 0, 0, 100}},
+                    {1080, 1, 20, 100}},
         FeatureCase{"CloseBoxInAFreeSpinsAnimation", Way::CloseBox, Moment::FreeSpinAnimation,
-                    {1105, 0, 0, 105}},
+                    {1085, 1, 20, 105}},
         FeatureCase{"ExitInAFreeSpinsAnimation", Way::ExitMenu, Moment::FreeSpinAnimation,
-                    {1105, 0, 0, 105}},
+                    {1085, 1, 20, 105}},
         FeatureCase{"ForcedEndAtTheTriggersPause", Way::ForcedEnd, Moment::TriggerPause,
-                    {1100, 0, 0, 100}},
+                    {1080, 1, 20, 100}},
         FeatureCase{"ForcedEndWhileTheNextSpinWaits", Way::ForcedEnd, Moment::RespinWaits,
-                    {1100, 0, 0, 100}},
+                    {1080, 1, 20, 100}},
         FeatureCase{"ForcedEndInAFreeSpinsAnimation", Way::ForcedEnd, Moment::FreeSpinAnimation,
-                    {1105, 0, 0, 105}},
-        // The last spin keeps its bet, as it does when Take Win is pressed.
+                    {1085, 1, 20, 105}},
+        // All sixteen played: the last spin took the bet already.
         FeatureCase{"CloseBoxWhileTakeWinWaits", Way::CloseBox, Moment::TakeWinWaits,
                     {1080, 1, 20, 100}},
         FeatureCase{"ForcedEndWhileTakeWinWaits", Way::ForcedEnd, Moment::TakeWinWaits,

@@ -260,6 +260,38 @@ TEST(SpinEnd, PutsTheWinWhereItBelongs)
     }
 }
 
+// A feature cut short is booked as a finished round: one bet and one game,
+// whichever spin it stopped after; a completed feature has them already.
+TEST(SpinEnd, AFeatureCutShortKeepsTheRoundsOneBet)
+{
+    struct Case {
+        const char* what;
+        std::int16_t awarded, played;
+        bool booked;
+    };
+    const Case cases[] = {
+        {"no feature", 0, 0, false},
+        {"after the trigger", 16, 1, true},
+        {"before the last spin", 16, 15, true},
+        {"re-triggered, before the last spin", 32, 20, true},
+        {"all spins played, Take Win waits", 16, 16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MachineState s = play(5, 10);
+        s.freeSpinsAwarded = c.awarded;
+        s.freeSpinsPlayed = c.played;
+        const PlayerRecord before = someRecord();
+        PlayerRecord p = before;
+        bookUnfinishedFeature(s, p);
+        const int bet = c.booked ? 50 : 0;
+        EXPECT_EQ(p.totalWagered, before.totalWagered + bet);
+        EXPECT_EQ(p.gamesPlayed, before.gamesPlayed + (c.booked ? 1 : 0));
+        EXPECT_EQ(p.bankCredit, before.bankCredit - bet);
+        EXPECT_EQ(p.totalWon, before.totalWon);
+    }
+}
+
 // Near the top of the 32-bit range a press is refused before its spin when
 // the record could not take all it might book: the bet and the game, and
 // its largest win (sixteen spins at their best, for the feature it could
