@@ -1,5 +1,6 @@
 // Message boxes and window places on a real X server without a window
 // manager: what the desktop reads from the windows' properties.
+#include <QDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +79,71 @@ Window inputFocus()
     return focus;
 }
 
+// Another program on the same display, with a window of its own that can
+// take the keyboard. It also sees each time a window of ours gets the
+// keyboard, which the focus read afterwards does not tell once the toolkit
+// has moved it on.
+class OtherProgram {
+public:
+    OtherProgram() : dpy_(XOpenDisplay(DisplayString(display())))
+    {
+        if (!dpy_)
+            return;
+        window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 50, 50, 0, 0, 0);
+        XMapWindow(dpy_, window_);
+        XSync(dpy_, False);
+    }
+    ~OtherProgram()
+    {
+        if (dpy_)
+            XCloseDisplay(dpy_);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    bool connected() const { return dpy_ != nullptr; }
+    Window window() const { return window_; }
+
+    void takeKeyboard()
+    {
+        XSetInputFocus(dpy_, window_, RevertToParent, CurrentTime);
+        XSync(dpy_, False);
+    }
+
+    void watch(QWidget& ours)
+    {
+        watched_ = static_cast<Window>(ours.winId());
+        XSelectInput(dpy_, watched_, FocusChangeMask);
+        XSync(dpy_, False);
+    }
+
+    // Whether the watched window had the keyboard since watch(), by every
+    // request the program has sent so far: a round trip on its connection
+    // sees them done before this one's.
+    bool watchedGotKeyboard()
+    {
+        inputFocus();
+        XSync(dpy_, False);
+        bool got = false;
+        while (XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+            // With the focus on the root, the window under the pointer hears
+            // of it too; that is not the keyboard being given to it.
+            if (e.type == FocusIn && e.xfocus.window == watched_
+                && (e.xfocus.detail == NotifyAncestor || e.xfocus.detail == NotifyInferior
+                    || e.xfocus.detail == NotifyNonlinear))
+                got = true;
+        }
+        return got;
+    }
+
+private:
+    Display* dpy_;
+    Window window_ = 0;
+    Window watched_ = 0;
+};
+
 } // namespace
 
 // Nothing here passes the focus on when a box goes, as a window manager
@@ -118,6 +184,68 @@ TEST(DesktopWindowsOnX11, AClosingBoxHandsTheKeyboardToItsOwner)
         const bool ownerFocused = inputFocus() == static_cast<Window>(owner.winId());
         EXPECT_EQ(ownerFocused, !c.ownerHidden);
         EXPECT_EQ(owner.isVisible(), !c.ownerHidden);
+    }
+}
+
+// The hand-off gives only a keyboard the box has, to an owner free to take
+// it: not past another modal window, nor back from a program the box lost
+// it to. On a bare server the toolkit itself may then move the focus on, to
+// a modal window it belongs to, so what counts is whether the owner ever
+// got it.
+TEST(DesktopWindowsOnX11, AClosingBoxHandsOnOnlyAKeyboardItIsFreeToGive)
+{
+    struct Case {
+        const char* name;
+        Qt::WindowModality besideModality; // of a dialog shown beside the owner
+        bool boxLosesKeyboard;
+        bool ownerGetsKeyboard;
+    };
+    // The first shows that the watch sees a hand-off.
+    const Case cases[] = {
+        {"nothing in the way", Qt::NonModal, false, true},
+        {"another modal window keeps the owner from input", Qt::ApplicationModal, false, false},
+        {"another window's modal window still shown", Qt::WindowModal, false, false},
+        {"the box lost the keyboard to another program", Qt::NonModal, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OtherProgram other;
+        ASSERT_TRUE(other.connected());
+        QWidget owner;
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        QWidget aside;
+        QDialog beside(&aside);
+        if (c.besideModality != Qt::NonModal) {
+            aside.show();
+            beside.setWindowModality(c.besideModality);
+            beside.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&beside));
+        }
+        bool boxHadFocus = false;
+        bool boxLostFocus = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            box->activateWindow();
+            boxHadFocus = QTest::qWaitForWindowActive(box);
+            if (c.boxLosesKeyboard) {
+                other.takeKeyboard();
+                boxLostFocus = QTest::qWaitFor([&] { return !box->isActiveWindow(); }, 5000);
+            }
+            other.watch(owner);
+            box->close();
+        });
+        QtMessageBoxes().show(&owner, QStringLiteral("Nothing Entered"), QString(),
+                              MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok,
+                              MessageBoxes::Answer::Ok);
+        ASSERT_TRUE(boxHadFocus);
+        ASSERT_EQ(boxLostFocus, c.boxLosesKeyboard);
+        EXPECT_EQ(other.watchedGotKeyboard(), c.ownerGetsKeyboard);
+        if (c.boxLosesKeyboard) {
+            EXPECT_EQ(inputFocus(), other.window());
+        }
     }
 }
 
