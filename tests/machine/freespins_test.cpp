@@ -378,7 +378,9 @@ TEST_F(FreeSpins, MenuCommandsAreRefusedUntilTakeWin)
     EXPECT_FALSE(w().available());
 }
 
-TEST_F(FreeSpins, ExitDuringTheFeaturePaysTheUncollectedTotalIntoTheCredit)
+// Ended before its last spin, the feature is booked as a finished round:
+// what it won is paid, and its one bet and one game are taken.
+TEST_F(FreeSpins, ExitDuringTheFeaturePaysTheTotalAndBooksTheRound)
 {
     trigger(5, 2, kThreeSphinx);
     expectBooked(200, false);
@@ -388,6 +390,8 @@ TEST_F(FreeSpins, ExitDuringTheFeaturePaysTheUncollectedTotalIntoTheCredit)
     expectBooked(100, false);
     ASSERT_EQ(w().state.freeSpinTotal, 500);
     ASSERT_EQ(m.program.player.bankCredit, 5000);
+    const int bet = w().state.betPerLine * w().state.linesPlayed;
+    ASSERT_EQ(bet, 40);
 
     w().mnuexit_Click();
 
@@ -395,13 +399,13 @@ TEST_F(FreeSpins, ExitDuringTheFeaturePaysTheUncollectedTotalIntoTheCredit)
     EXPECT_EQ(m.quits, 1);
     EXPECT_EQ(m.tp.settings.saves, 2);
     QSettings file(m.tp.settings.filePath(), QSettings::IniFormat);
-    EXPECT_EQ(file.value(QStringLiteral("player1/bank")).toString(), QStringLiteral("5500"));
+    EXPECT_EQ(file.value(QStringLiteral("player1/bank")).toString(), QStringLiteral("5460"));
     EXPECT_EQ(file.value(QStringLiteral("player1/total")).toString(),
               QString::number(expected.totalWon));
     EXPECT_EQ(file.value(QStringLiteral("player1/wager")).toString(),
-              QString::number(expected.totalWagered));
+              QString::number(expected.totalWagered + bet));
     EXPECT_EQ(file.value(QStringLiteral("player1/games")).toString(),
-              QString::number(expected.gamesPlayed));
+              QString::number(expected.gamesPlayed + 1));
 }
 
 TEST_F(FreeSpins, RespinPressesTheHiddenBetButtonWithoutClickOrCreditCheck)
