@@ -61,11 +61,14 @@ void dak::Form_Load()
         program.player.reelSpeed = 1;
     setTitleFor(program.player.currentPlayer);
     showCredit();
-    // Over the machine as it will play: a store that could not be read.
-    TellUnreadableStore(program, platform, this);
-    // A way out taken from outside while that box was up has ended the game.
-    if (ended_)
-        return;
+    // Over the machine as it will play: a store that could not be read, or
+    // only in part (copied aside now, before any save), or not saved to.
+    // A way out taken from outside while such a box was up has ended the game.
+    for (auto tell : {&TellUnreadableStore, &TellDamagedStore, &TellUnsavableStore}) {
+        tell(program, platform, this);
+        if (ended_)
+            return;
+    }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     if (program.player.machinePay == 0)

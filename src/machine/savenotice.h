@@ -4,6 +4,7 @@
 struct Program;
 struct Platform;
 struct SaveFailure;
+struct DamagedFile;
 class QWidget;
 
 // How a save that did not reach the store is told to the player.
@@ -32,3 +33,22 @@ bool TellUnreadableStore(Program& program, Platform& platform, QWidget* parent);
 
 // That box's text.
 QString readFailureText(const SaveFailure& failure);
+
+// After that: a store file that reads only in part is copied aside before
+// play starts, and the box names the file and the copy that keeps it whole.
+// When no copy could be made, no save goes over the file: the box says so,
+// and that counts as the run's told failure. True when it was told.
+bool TellDamagedStore(Program& program, Platform& platform, QWidget* parent);
+
+// That box's text.
+QString damagedFileText(const DamagedFile& damaged);
+
+// Last at the start: when no save can reach the store (its folder takes no
+// new file, or the file cannot be written), the player is told in a box and
+// on standard error that nothing played now can be kept, and why; play goes
+// on, and this counts as the run's told failure. Nothing is told when a
+// failure has been told already. True when it was told.
+bool TellUnsavableStore(Program& program, Platform& platform, QWidget* parent);
+
+// That box's text.
+QString unsavableText(const SaveFailure& failure);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -247,26 +248,47 @@ QString textOf(const QVariant& v)
     return v.toString();
 }
 
-// What QSettings makes of these bytes. It reads them from a file of their
-// own, under a name never used before in this process: QSettings keeps what
-// it read of a file by its name, and trusts that while the file's size and
-// time look the same, which a rewrite in the same tick of the clock leaves
-// as they were. Where no such file can be made, `fallback` is read instead.
+// Bytes in a file of no name in memory, which QSettings reads by its
+// descriptor's path: what is parsed is never staged in a folder that other
+// users can write to, where whatever stood at a name chosen in advance would
+// be read (or, a fifo, waited on) instead.
+class MemoryFile {
+public:
+    explicit MemoryFile(const QByteArray& bytes) : fd_(memfd_create("dak-store", MFD_CLOEXEC))
+    {
+        for (qsizetype done = 0; fd_ >= 0 && done < bytes.size();) {
+            const ssize_t n = write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n >= 0) {
+                done += n;
+            } else if (errno != EINTR) {
+                close(fd_);
+                fd_ = -1;
+            }
+        }
+    }
+    ~MemoryFile()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    bool made() const { return fd_ >= 0; }
+    QString path() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+
+private:
+    int fd_;
+};
+
+// What QSettings makes of these bytes. A QSettings that only reads takes the
+// file in anew each time, so the path of a descriptor that is used again
+// later reads what it holds then. Where no file in memory can be made,
+// `fallback` is read instead.
 KeyValues parsedValues(const QByteArray& bytes, const QString& fallback)
 {
-    static std::atomic<unsigned> reads{0};
-    const QString stem = QDir::tempPath() + QStringLiteral("/dak-read-%1-").arg(getpid());
-    for (int tries = 0; tries < 100; ++tries) {
-        const QString name = stem + QString::number(++reads) + QStringLiteral(".ini");
-        const int error = writeWhole(name, bytes, 0600, false);
-        if (error == EEXIST)
-            continue;
-        if (error)
-            break;
-        KeyValues values = keyValues(QSettings(name, QSettings::IniFormat));
-        unlink(nativePath(name).constData());
-        return values;
-    }
+    const MemoryFile file(bytes);
+    if (file.made())
+        return keyValues(QSettings(file.path(), QSettings::IniFormat));
     return keyValues(QSettings(fallback, QSettings::IniFormat));
 }
 
@@ -292,13 +314,18 @@ QString copyTime()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
 }
 
+// Where a damaged file is kept as it was, or why it could not be copied.
+struct KeptCopy {
+    QString copy;
+    std::optional<SaveFailure> failure;
+};
+
 // Copies a file that does not read whole next to it, once. A copy with the
 // same bytes already there is enough; so is, when all that is wrong with the
 // file is values its reader refuses (`onlyValues`, as text), a copy that
 // holds every one of them: a save rewrites the file but keeps the values of
 // the sections it does not touch.
-std::optional<SaveFailure> keepDamagedCopy(const QString& file, const Content& content,
-                                           const KeyValues* onlyValues)
+KeptCopy keepDamagedCopy(const QString& file, const Content& content, const KeyValues* onlyValues)
 {
     const QFileInfo info(file);
     const QString prefix = info.fileName() + QStringLiteral(".damaged-");
@@ -308,7 +335,7 @@ std::optional<SaveFailure> keepDamagedCopy(const QString& file, const Content& c
         if (readWhole(dir.filePath(name), kept) != 0 || !kept.exists)
             continue;
         if (kept.bytes == content.bytes)
-            return {};
+            return {dir.filePath(name), {}};
         if (!onlyValues)
             continue;
         const KeyValues keptValues = parsedValues(kept.bytes, dir.filePath(name));
@@ -316,7 +343,7 @@ std::optional<SaveFailure> keepDamagedCopy(const QString& file, const Content& c
         for (auto it = onlyValues->begin(); holdsAll && it != onlyValues->end(); ++it)
             holdsAll = keptValues.contains(it.key()) && textOf(keptValues.value(it.key())) == it.value();
         if (holdsAll)
-            return {};
+            return {dir.filePath(name), {}};
     }
     const QString stem = dir.filePath(prefix + copyTime());
     QString copy = stem;
@@ -324,10 +351,10 @@ std::optional<SaveFailure> keepDamagedCopy(const QString& file, const Content& c
     for (int n = 2; (error = writeWhole(copy, content.bytes, content.mode, true)) == EEXIST; ++n)
         copy = stem + QLatin1Char('-') + QString::number(n);
     if (error)
-        return failure(copy, error);
+        return {{}, failure(copy, error)};
     std::fprintf(stderr, "dak: %s could not be read whole; it is kept as it was in %s\n",
                  qPrintable(QDir::toNativeSeparators(file)), qPrintable(QDir::toNativeSeparators(copy)));
-    return {};
+    return {copy, {}};
 }
 
 QString stagingFolder(const QString& file) { return file + QStringLiteral(".saving"); }
@@ -336,13 +363,16 @@ QString stagingFolder(const QString& file) { return file + QStringLiteral(".savi
 // of QSettings writing in place (as earlier versions did), with the chains
 // QLockFile builds when a process dies while removing a stale one. A lock
 // some live process holds is left alone.
-void clearLeftovers(const QString& file)
+void clearLeftovers(const QString& file, const QString& ownLock)
 {
     QDir(stagingFolder(file)).removeRecursively();
     const QFileInfo info(file);
     const QString lock = info.fileName() + QStringLiteral(".lock");
     for (const QString& name : info.absoluteDir().entryList({lock + QLatin1Char('*')},
                                                             QDir::Files | QDir::Hidden | QDir::System)) {
+        // A file without ".ini" has its own lock under that name.
+        if (info.absoluteDir().filePath(name) == ownLock)
+            continue;
         // <file>.lock followed by nothing but .rmlock, any number of times.
         QStringView rest = QStringView(name).mid(lock.size());
         while (rest.startsWith(u".rmlock"))
@@ -391,8 +421,8 @@ SaveFailure failedWrite(const QString& file, const QString& folder, qint64 bytes
 // Copies the file aside when a save would lose some of it: what QSettings
 // does not take in, a section or key written twice (QSettings keeps one), a
 // value the owner cannot read back. `values` is all QSettings read of it.
-std::optional<SaveFailure> keepIfDamaged(const QString& file, const Content& content, const KeyValues& values,
-                                         const IniSettingsStore::ValueCheck& check)
+std::optional<KeptCopy> keepIfDamaged(const QString& file, const Content& content, const KeyValues& values,
+                                      const IniSettingsStore::ValueCheck& check)
 {
     const IniLayout layout = layoutOf(content.bytes);
     const bool whole = layout.whole && !layout.sectionTwice && layout.keyLines == values.size();
@@ -406,8 +436,9 @@ std::optional<SaveFailure> keepIfDamaged(const QString& file, const Content& con
 
 void IniSettingsStore::prepareSavesAtExit()
 {
-    // The first QSettings made builds the caches; a file need not be there.
-    QSettings(QDir::tempPath() + QStringLiteral("/dak-none-%1.ini").arg(getpid()), QSettings::IniFormat);
+    // The first QSettings made builds the caches; an empty file in memory
+    // will do, where no other user can put anything in its place.
+    parsedValues({}, QString());
     // The calendar a damaged copy's name is written in.
     copyTime();
 }
@@ -429,7 +460,45 @@ QString IniSettingsStore::filePath(const QString& app) const
 
 QString IniSettingsStore::lockFilePath(const QString& app) const
 {
-    return folder_ + QLatin1Char('/') + app + QStringLiteral(".lock");
+    const QString file = filePath(app);
+    const QString target = replacedFile(file);
+    if (target == file)
+        return folder_ + QLatin1Char('/') + app + QStringLiteral(".lock");
+    // Copies whose stores lead to one file must take one lock.
+    const QFileInfo info(target);
+    QString name = info.fileName();
+    if (name.endsWith(QStringLiteral(".ini")))
+        name.chop(4);
+    return info.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".lock");
+}
+
+std::optional<DamagedFile> IniSettingsStore::keepDamaged(const QString& app)
+{
+    const QString target = replacedFile(filePath(app));
+    Content content;
+    if (readWhole(target, content) != 0 || !content.exists)
+        return {};
+    const auto kept = keepIfDamaged(target, content, parsedValues(content.bytes, target), valueCheck_);
+    if (!kept)
+        return {};
+    return DamagedFile{target, kept->copy, kept->failure};
+}
+
+std::optional<SaveFailure> IniSettingsStore::savesBlocked(const QString& app)
+{
+    // What a save needs before it writes: the folder made, a new file and a
+    // rename in the folder of the file it replaces, and that file writable.
+    if (const int error = makeFolders(folder_))
+        return failure(folder_, error);
+    const QString target = replacedFile(filePath(app));
+    const QString folder = QFileInfo(target).absolutePath();
+    if (access(nativePath(folder).constData(), W_OK | X_OK) != 0)
+        return failure(folder, errno);
+    struct stat st {};
+    if (stat(nativePath(target).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        access(nativePath(target).constData(), W_OK) != 0)
+        return failure(target, errno);
+    return {};
 }
 
 QString IniSettingsStore::getSetting(const QString& app, const QString& section, const QString& key)
@@ -477,7 +546,7 @@ std::optional<SaveFailure> IniSettingsStore::saveSettings(const QString& app, co
     }
 
     const QString target = replacedFile(file);
-    clearLeftovers(target);
+    clearLeftovers(target, lockFilePath(app));
     Content old;
     if (const int error = readWhole(target, old))
         return failure(target, error);
@@ -501,8 +570,8 @@ std::optional<SaveFailure> IniSettingsStore::saveSettings(const QString& app, co
     KeyValues meant;
     if (old.exists) {
         meant = keyValues(QSettings(staged, QSettings::IniFormat));
-        if (auto kept = keepIfDamaged(target, old, meant, valueCheck_))
-            return kept;
+        if (const auto kept = keepIfDamaged(target, old, meant, valueCheck_); kept && kept->failure)
+            return kept->failure;
     }
     {
         QSettings s(staged, QSettings::IniFormat);

@@ -14,6 +14,14 @@ struct SaveFailure {
     bool operator==(const SaveFailure&) const = default;
 };
 
+// A store file that does not read whole, and the copy that keeps it as it was.
+struct DamagedFile {
+    QString file;                            // the store's file
+    QString copy;                            // where it is kept; empty when no copy could be made
+    std::optional<SaveFailure> copyFailure;  // why no copy could be made
+    bool operator==(const DamagedFile&) const = default;
+};
+
 // Per-user settings addressed by application, section and key, with text
 // values. An absent value reads as empty text.
 class SettingsStore {
@@ -35,6 +43,14 @@ public:
     // could not read it (it read as empty); nothing when it was read, or is
     // not there at all.
     virtual std::optional<SaveFailure> lastReadFailure() const = 0;
+    // A store file that reads only in part is copied aside, once, before
+    // anything is saved over it. Where that copy is, or why none could be
+    // made; nothing when the file reads whole or is not there.
+    virtual std::optional<DamagedFile> keepDamaged(const QString& app) = 0;
+    // Why no save could reach the store now, as far as can be told without
+    // writing: its folder takes no new file, or the file cannot be written.
+    // Nothing when saves may go through.
+    virtual std::optional<SaveFailure> savesBlocked(const QString& app) = 0;
 };
 
 // INI files, one per application: <folder>/<app>.ini, read and written by
@@ -52,7 +68,12 @@ public:
 // Only a regular file is read or replaced: anything else in its place (a
 // fifo, a socket, a device) reads as empty and fails every save, without
 // ever being waited on. Reads go by the file's bytes, never by its size and
-// time, which a rewrite can leave as they were.
+// time, which a rewrite can leave as they were. Nothing is ever staged,
+// parsed or looked up in a folder other users can write to (the temporary
+// folder): QSettings reads bytes from memory of this process's own.
+// Where <app>.ini is a symbolic link, the file a save replaces is the one it
+// leads to, and the lock file lies beside that one, so that every store
+// leading to one file shares one lock.
 class IniSettingsStore final : public SettingsStore {
 public:
     // Whether a value, as getSetting() gives it, is one its owner can read
@@ -76,6 +97,9 @@ public:
 
     explicit IniSettingsStore(QString folder = defaultFolder());
     QString filePath(const QString& app) const;
+    // <folder>/<app>.lock; where <app>.ini is a link, beside the file it
+    // leads to, named after it: <name>.lock for <name>.ini, else <name>.lock
+    // with the whole name.
     QString lockFilePath(const QString& app) const;
 
     QString getSetting(const QString& app, const QString& section, const QString& key) override;
@@ -84,6 +108,8 @@ public:
     [[nodiscard]] std::optional<SaveFailure> saveSettings(const QString& app, const QString& section,
                                                           const Values& values) override;
     std::optional<SaveFailure> lastReadFailure() const override { return lastReadFailure_; }
+    std::optional<DamagedFile> keepDamaged(const QString& app) override;
+    std::optional<SaveFailure> savesBlocked(const QString& app) override;
     void setValueCheck(ValueCheck check) { valueCheck_ = std::move(check); }
 
 private:

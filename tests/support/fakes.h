@@ -166,6 +166,13 @@ public:
         return store_.saveSettings(app, section, values);
     }
     std::optional<SaveFailure> lastReadFailure() const override { return store_.lastReadFailure(); }
+    std::optional<DamagedFile> keepDamaged(const QString& app) override { return store_.keepDamaged(app); }
+    std::optional<SaveFailure> savesBlocked(const QString& app) override
+    {
+        if (refuseSaves)
+            return SaveFailure{filePath(), QStringLiteral("Read-only file system")};
+        return store_.savesBlocked(app);
+    }
 
 private:
     QTemporaryDir dir_;
