@@ -36,14 +36,37 @@ bool stillNamed(int fd, const QByteArray& path)
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+// The lock file, opened or made. A link is followed only to a file that is
+// there: a new file is made only under the name itself, never where a link
+// leads.
+int openOrMake(const QByteArray& name, int& error)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        // Only a regular file: a fifo in its place would hold the open.
+        int fd = openRegularFile(name, O_RDWR, 0, error);
+        if (fd >= 0 || error != ENOENT)
+            return fd;
+        fd = openRegularFile(name, O_RDWR | O_CREAT | O_EXCL, 0600, error);
+        if (fd >= 0 || error != EEXIST)
+            return fd;
+        // Something has the name now: a file another holder just made, to
+        // open next time, or a link that leads to no file.
+        struct stat st {};
+        if (lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode) && stat(name.constData(), &st) != 0) {
+            error = errno;
+            return -1;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 LockFile::LockFile(const QString& path, int byte, Wait wait) : path_(path)
 {
     const QByteArray name = QFile::encodeName(path);
     for (;;) {
-        // Only a regular file: a fifo in its place would hold the open.
-        const int fd = openRegularFile(name, O_RDWR | O_CREAT, 0600, error_);
+        const int fd = openOrMake(name, error_);
         if (fd < 0)
             return;
         if (!lockBytes(fd, byte, 1, wait == Wait::Yes)) {

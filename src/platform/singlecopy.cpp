@@ -11,7 +11,6 @@
 
 #include "platform/messagebox.h"
 #include "platform/regularfile.h"
-#include "platform/settingsstore.h"
 
 namespace {
 
@@ -60,48 +59,83 @@ std::optional<QString> lockFileProblem(const QString& path, int error)
 
 } // namespace
 
-SingleCopy::SingleCopy(const IniSettingsStore& store, const QString& app)
-    : storeFile_(store.filePath(app)), lockFile_(store.lockFilePath(app))
+SingleCopy::SingleCopy(const IniSettingsStore& store, const QString& app, std::function<void()> betweenTries)
+    : store_(store), app_(app), storeFile_(store.filePath(app)), betweenTries_(std::move(betweenTries))
 {
 }
 
-SingleCopy::~SingleCopy()
-{
-    if (holder == this)
-        holder = nullptr;
-}
+SingleCopy::~SingleCopy() { release(); }
 
 void SingleCopy::releaseAtProcessExit()
 {
     if (holder)
-        holder->lock_.reset();
+        holder->release();
 }
 
-bool SingleCopy::claim(MessageBoxes& messages)
+void SingleCopy::release()
 {
-    QDir().mkpath(QFileInfo(lockFile_).absolutePath());
-    lock_ = std::make_unique<LockFile>(lockFile_, IniSettingsStore::kRunningByte, LockFile::Wait::No);
-    if (lock_->held()) {
-        static const bool registered = std::atexit(&SingleCopy::releaseAtProcessExit) == 0;
-        (void)registered;
-        holder = this;
-        return true;
+    if (holder == this)
+        holder = nullptr;
+    lock_.reset();
+}
+
+SingleCopy::Claim SingleCopy::take()
+{
+    // The store's own folder only: never one a link leads to.
+    QDir().mkpath(QFileInfo(storeFile_).absolutePath());
+    lockFile_ = store_.lockFilePath(app_);
+    constexpr int kTries = 20;
+    for (int tries = 1;; ++tries) {
+        lock_ = std::make_unique<LockFile>(lockFile_, IniSettingsStore::kRunningByte, LockFile::Wait::No);
+        if (lock_->held()) {
+            static const bool registered = std::atexit(&SingleCopy::releaseAtProcessExit) == 0;
+            (void)registered;
+            holder = this;
+            return claim_ = Claim::Held;
+        }
+        const int error = lock_->error();
+        lock_.reset();
+        if (error == EWOULDBLOCK)
+            return claim_ = Claim::Running;
+        if (betweenTries_)
+            betweenTries_();
+        if (const auto problem = lockFileProblem(lockFile_, error)) {
+            problem_ = *problem;
+            return claim_ = Claim::Unclear;
+        }
+        // Nothing has the name: either the folder takes no new file, and no
+        // copy can save there either, or whatever had it went in between.
+        if (store_.savesBlocked(app_))
+            return claim_ = Claim::NoLock;
+        if (tries == kTries) {
+            problem_ = QStringLiteral("cannot be made (%1)").arg(fileErrorText(error));
+            return claim_ = Claim::Unclear;
+        }
     }
+}
+
+void SingleCopy::tellRefusal(MessageBoxes& messages) const
+{
     QString text;
-    if (lock_->error() == EWOULDBLOCK) {
+    if (claim_ == Claim::Running) {
         text = runningText(QDir::toNativeSeparators(storeFile_));
-    } else if (const auto problem = lockFileProblem(lockFile_, lock_->error())) {
+    } else {
         // Whatever it is, another copy may be running beside it.
         const QString lockFile = QDir::toNativeSeparators(lockFile_);
         std::fprintf(stderr,
                      "dak: cannot tell whether the game is already running: %s %s; this copy closes now\n",
-                     qPrintable(lockFile), qPrintable(*problem));
-        text = unclearText(lockFile, *problem);
-    } else {
-        return true;
+                     qPrintable(lockFile), qPrintable(problem_));
+        text = unclearText(lockFile, problem_);
     }
     messages.show(nullptr, text, QStringLiteral("Rozoz_Dak"), MessageBoxes::Icon::Information,
                   MessageBoxes::Buttons::Ok);
+}
+
+bool SingleCopy::claim(MessageBoxes& messages)
+{
+    if (runs(take()))
+        return true;
+    tellRefusal(messages);
     return false;
 }
 
