@@ -7,10 +7,31 @@ class QSocketNotifier;
 // Termination signals turned into an ordinary event: the handler only writes
 // the signal's number to a pipe, and the program acts on it in its event loop,
 // where saving and closing are safe.
+//
+// They are caught from the very start of the program to its last instruction,
+// in two phases. While it starts (before it holds what it must let go of at
+// its end) a signal is only remembered, and the program then ends as that
+// signal asks, leaving nothing behind. Once it runs, every signal, the first
+// and any that follow while it ends, asks for the orderly end.
+
+// Catches these signals from now on, in the starting phase. Once for the
+// whole process; later calls add signals not caught yet.
+void catchExitSignals(std::initializer_list<int> which);
+
+// From now on the signals caught ask the running program to end in order.
+// Returns the signal that came while it started, if one did (the program
+// must then end as that signal asks), or 0.
+int endInOrderFromNowOn();
+
+// The signals caught take their default action again; one that came while
+// the program started ends it now.
+void endAsSignalledFromNowOn();
+
 class ExitSignals final : public QObject {
     Q_OBJECT
 public:
-    // Catches these signals for as long as the object lives.
+    // Catches these signals, as catchExitSignals() does, and reports every
+    // one from now on.
     explicit ExitSignals(std::initializer_list<int> which, QObject* parent = nullptr);
     ~ExitSignals() override;
 

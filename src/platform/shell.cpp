@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "platform/soundclientconfig.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -14,5 +16,6 @@ int DesktopShell::open(const QString& address)
     // if at all; a file that is not there is told here.
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return ENOENT;
+    const OwnSoundConfigForStartedPrograms started;
     return QDesktopServices::openUrl(url) ? 0 : ENOEXEC;
 }
