@@ -2,8 +2,10 @@
 // and the application's quit (as at the end of the session) run the same
 // orderly exit as the close box, and the record is saved.
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +175,7 @@ TEST_P(GameForcedEnd, SavesAStoreFirstMadeDuringPlay)
         const auto size = qint64(bytes.size());
         return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), size) == size;
     };
+    const QDateTime began = QDateTime::currentDateTime().addSecs(-1);
     EXPECT_EXIT(
         {
             qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
@@ -192,11 +195,19 @@ TEST_P(GameForcedEnd, SavesAStoreFirstMadeDuringPlay)
     // Nothing else of the store's: no staging folder, no lock file.
     std::vector<std::string> kept, others;
     const QDir dir(folder);
+    // A damaged copy's name tells when it was made, also at a forced end.
+    static const QRegularExpression copyName(
+        QStringLiteral("^dak\\.ini\\.damaged-(\\d{4}-\\d\\d-\\d\\d-\\d{6})(-\\d+)?$"));
+    const QDateTime ended = QDateTime::currentDateTime().addSecs(1);
     for (const QString& name : dir.entryList({QStringLiteral("dak*")}, QDir::AllEntries | QDir::Hidden)) {
         if (!name.startsWith(QStringLiteral("dak.ini.damaged-"))) {
             others.push_back(name.toStdString());
             continue;
         }
+        const QRegularExpressionMatch dated = copyName.match(name);
+        EXPECT_TRUE(dated.hasMatch()) << name.toStdString();
+        const QDateTime made = QDateTime::fromString(dated.captured(1), QStringLiteral("yyyy-MM-dd-HHmmss"));
+        EXPECT_TRUE(made >= began && made <= ended) << name.toStdString();
         QFile copy(dir.filePath(name));
         kept.push_back(copy.open(QIODevice::ReadOnly) ? copy.readAll().toStdString() : std::string());
     }

@@ -262,3 +262,175 @@ TEST_F(FailingSave, TheOptionsWindowsSavesAreToldToo)
     EXPECT_TRUE(err.text().contains(line()));
     EXPECT_FALSE(w().ended());
 }
+
+TEST(SaveNoticeText, DamagedFileNamesTheFileAndTheCopy)
+{
+    const QString file = QStringLiteral("/home/ann/.config/dak.ini");
+    const QString copy = QStringLiteral("/home/ann/.config/dak.ini.damaged-2026-12-15-101500");
+    EXPECT_EQ(damagedFileText({file, copy, std::nullopt}),
+              QStringLiteral("Not all of your game could be read from\r/home/ann/.config/dak.ini\r\r"
+                             "The file is kept whole, as it was, in\r"
+                             "/home/ann/.config/dak.ini.damaged-2026-12-15-101500\r\r"
+                             "The game plays on with what could be read."));
+    EXPECT_EQ(damagedFileText({file, QString(), SaveFailure{copy, QStringLiteral("permission denied")}}),
+              QStringLiteral("Not all of your game could be read from\r/home/ann/.config/dak.ini\r\r"
+                             "No copy of it could be made in\r"
+                             "/home/ann/.config/dak.ini.damaged-2026-12-15-101500\r\r"
+                             "Permission denied.\r\r"
+                             "The game plays on with what could be read, but nothing is kept until a "
+                             "copy can be made."));
+}
+
+TEST(SaveNoticeText, UnsavableNamesWhereAndWhy)
+{
+    EXPECT_EQ(unsavableText({QStringLiteral("/home/ann/.config"), QStringLiteral("read-only file system")}),
+              QStringLiteral("Your game cannot be saved in\r/home/ann/.config\r\r"
+                             "Read-only file system.\r\r"
+                             "Nothing played now can be kept: play goes on, but what is won or lost is "
+                             "gone when the game ends."));
+}
+
+// A store file that reads only in part: copied aside before play starts and
+// told in a box naming the file and the copy, over the machine as it will
+// play with what could be read. Saves then go on as ever.
+TEST(DamagedStore, CopiedAsideAndToldBeforePlay)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* credit;
+    } cases[] = {
+        {"a number with a group separator", "[player1]\nbank=9,000\n", "0"},
+        {"a number out of range", "[player1]\nbank=99999999999\ngames=3\n", "0"},
+        {"a key twice", "[player1]\nbank=500\nbank=700\n", "700"},
+        {"a section twice", "[player1]\nbank=500\n[player1]\ngames=3\n", "500"},
+        {"money put in out of range", "[player1]\nbank=500\namountinvested=2147483648\n", "500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MachineFixture m;
+        const QString file = m.tp.settings.filePath();
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        QStringList copiesUnderBox;
+        bool windowUnderBox = false;
+        m.tp.messages.whileShown = [&] {
+            copiesUnderBox = QDir(m.tp.settings.folder()).entryList({QStringLiteral("dak.ini.damaged-*")});
+            windowUnderBox = m.w->isVisible();
+        };
+        CapturedStderr err;
+        m.start();
+        ASSERT_EQ(m.tp.messages.shown.size(), 1);
+        ASSERT_EQ(copiesUnderBox.size(), 1);
+        const QString copy = QDir(m.tp.settings.folder()).filePath(copiesUnderBox[0]);
+        QFile kept(copy);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+        const auto& box = m.tp.messages.shown[0];
+        EXPECT_EQ(box.text, damagedFileText({file, copy, std::nullopt}));
+        EXPECT_EQ(box.title, QStringLiteral("Rozoz_Dak"));
+        EXPECT_EQ(box.icon, MessageBoxes::Icon::Information);
+        EXPECT_EQ(box.buttons, MessageBoxes::Buttons::Ok);
+        EXPECT_EQ(box.owner, m.w.get());
+        EXPECT_TRUE(windowUnderBox);
+        EXPECT_TRUE(err.text().contains(QFile::encodeName(copy))) << err.text().toStdString();
+        EXPECT_EQ(m.tp.settings.saves, 0);
+        EXPECT_EQ(m.w->PANELBANK->text(), QString::fromLatin1(c.credit));
+        EXPECT_FALSE(m.w->ended());
+        EXPECT_EQ(m.clipsPlayed(), QList<int>{110});
+        EXPECT_FALSE(m.program.saveFailureTold);
+        EXPECT_TRUE(m.w->savePlayer());
+        EXPECT_EQ(QDir(m.tp.settings.folder()).entryList({QStringLiteral("dak.ini.damaged-*")}).size(), 1);
+    }
+}
+
+namespace {
+
+// A store whose file reads only in part and cannot be copied aside.
+class NoCopyStore final : public SettingsStore {
+public:
+    QString getSetting(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<SaveFailure> saveSetting(const QString&, const QString&, const QString&,
+                                           const QString&) override
+    {
+        return failure;
+    }
+    std::optional<SaveFailure> saveSettings(const QString&, const QString&, const Values&) override
+    {
+        return failure;
+    }
+    std::optional<SaveFailure> lastReadFailure() const override { return {}; }
+    std::optional<DamagedFile> keepDamaged(const QString&) override
+    {
+        return DamagedFile{QStringLiteral("/cfg/dak.ini"), QString(), failure};
+    }
+    std::optional<SaveFailure> savesBlocked(const QString&) override { return failure; }
+    const SaveFailure failure{QStringLiteral("/cfg/dak.ini.damaged-x"), QStringLiteral("Permission denied")};
+};
+
+} // namespace
+
+// Where no copy can be made no save goes over the file: the damage box says
+// so, and counts as the run's one told failure.
+TEST(DamagedStore, NoCopyMeansNoSaveAndOneBox)
+{
+    TestPlatform tp;
+    NoCopyStore store;
+    Platform platform{store, tp.sound, tp.random, tp.pacer, tp.messages, tp.screen, tp.display, tp.shell};
+    Program program;
+    CapturedStderr err;
+    EXPECT_TRUE(TellDamagedStore(program, platform, nullptr));
+    EXPECT_FALSE(TellUnsavableStore(program, platform, nullptr));
+    ASSERT_EQ(tp.messages.shown.size(), 1);
+    EXPECT_EQ(tp.messages.shown[0].text, damagedFileText(*store.keepDamaged(kStoreApp)));
+    EXPECT_EQ(tp.messages.shown[0].icon, MessageBoxes::Icon::Critical);
+    EXPECT_TRUE(program.saveFailureTold);
+    EXPECT_EQ(err.text(), QByteArray("dak: /cfg/dak.ini could not be read whole, and no copy of it could be made "
+                                     "in /cfg/dak.ini.damaged-x: Permission denied\n"));
+}
+
+// A store no save can reach: told at the start, over the machine, in a box
+// and on standard error, that nothing played now can be kept; play goes on,
+// and the first failed save after it stays on standard error. Not told again
+// over a store that could not be read at all, whose box says as much.
+TEST(UnsavableStore, ToldAtTheStartThenPlayGoesOn)
+{
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "the file cannot be read either" : "the file reads");
+        MachineFixture m;
+        if (unreadable) {
+            ASSERT_TRUE(QDir().mkdir(m.tp.settings.filePath()));
+        }
+        m.tp.settings.refuseSaves = true;
+        bool windowUnderBox = false;
+        m.tp.messages.whileShown = [&] { windowUnderBox = m.w->isVisible(); };
+        CapturedStderr err;
+        m.start();
+        ASSERT_EQ(m.tp.messages.shown.size(), 1);
+        EXPECT_TRUE(windowUnderBox);
+        EXPECT_FALSE(m.w->ended());
+        EXPECT_EQ(m.clipsPlayed(), QList<int>{110});
+        if (unreadable) {
+            EXPECT_EQ(m.tp.messages.shown[0].text,
+                      readFailureText({m.tp.settings.filePath(), QString::fromLocal8Bit(std::strerror(EISDIR))}));
+            continue;
+        }
+        const SaveFailure blocked{m.tp.settings.filePath(), QStringLiteral("Read-only file system")};
+        const auto& box = m.tp.messages.shown[0];
+        EXPECT_EQ(box.text, unsavableText(blocked));
+        EXPECT_EQ(box.title, QStringLiteral("Rozoz_Dak"));
+        EXPECT_EQ(box.icon, MessageBoxes::Icon::Critical);
+        EXPECT_EQ(box.owner, m.w.get());
+        const QByteArray told = "dak: the game cannot be saved in " + QFile::encodeName(blocked.file) +
+                                ": Read-only file system; nothing played now can be kept\n";
+        EXPECT_TRUE(err.text().endsWith(told)) << err.text().toStdString();
+        EXPECT_FALSE(m.w->savePlayer());
+        EXPECT_EQ(m.tp.messages.shown.size(), 1);
+        EXPECT_TRUE(err.text().endsWith(told + "dak: the game could not be saved in " +
+                                        QFile::encodeName(blocked.file) + ": Read-only file system\n"))
+            << err.text().toStdString();
+    }
+}

@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -796,6 +797,243 @@ TEST(SettingsStore, SameLengthDamagedFilesAreToldApart)
         std::sort(kept.begin(), kept.end());
         std::sort(both.begin(), both.end());
         EXPECT_EQ(kept, both);
+    }
+}
+
+// At the start a file that reads only in part is copied aside before any
+// save, once, under a name that tells when; the file itself is left as it is.
+TEST(SettingsStore, DamagedFileIsKeptBeforeAnySave)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;  // empty: no file
+        bool damaged;
+    } cases[] = {
+        {"a number with a group separator", "[player1]\nbank=9,000\n", true},
+        {"a number out of range", "[player1]\nbank=99999999999\n", true},
+        {"money put in out of range", "[player1]\nbank=5\namountinvested=2147483648\n", true},
+        {"a key twice", "[player1]\nbank=5\nbank=7\n", true},
+        {"a section twice", "[player1]\nbank=5\n[player2]\nbank=6\n[player1]\ngames=2\n", true},
+        {"a line that is no key", "[player1]\nbank=5\njust words\n", true},
+        {"a file that reads whole", "[player1]\nbank=5\ngames=2\n", false},
+        {"an empty file", "", false},
+    };
+    static const QRegularExpression copyName(
+        QStringLiteral("^dak\\.ini\\.damaged-\\d{4}-\\d\\d-\\d\\d-\\d{6}$"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSettings s;
+        writeAll(s.filePath(), c.bytes);
+        CapturedStderr err;
+        const std::optional<DamagedFile> damaged = s.keepDamaged(kApp);
+        const QStringList copies = damagedCopies(s.folder());
+        EXPECT_EQ(readAll(s.filePath()), c.bytes);
+        if (!c.damaged) {
+            EXPECT_FALSE(damaged);
+            EXPECT_TRUE(copies.isEmpty());
+            EXPECT_TRUE(err.text().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(damaged);
+        ASSERT_EQ(copies.size(), 1);
+        const QString copy = QDir(s.folder()).filePath(copies[0]);
+        EXPECT_EQ(*damaged, (DamagedFile{s.filePath(), copy, std::nullopt}));
+        EXPECT_TRUE(copyName.match(copies[0]).hasMatch()) << copies[0].toStdString();
+        EXPECT_EQ(readAll(copy), c.bytes);
+        const QByteArray said = err.text();
+        EXPECT_TRUE(said.contains(QFile::encodeName(copy))) << said.toStdString();
+        // The next start finds the copy there: the same one is named.
+        EXPECT_EQ(s.keepDamaged(kApp), damaged);
+        EXPECT_EQ(damagedCopies(s.folder()), copies);
+        EXPECT_EQ(err.text(), said);
+    }
+    TempSettings none;
+    EXPECT_FALSE(none.keepDamaged(kApp));
+    EXPECT_TRUE(treeOf(none.folder()).isEmpty());
+}
+
+// Nothing of the store goes through the temporary folder, which other users
+// can write to: no file is staged or parsed there, and no name is looked up
+// there, where whatever stands at a name chosen in advance would be read, or,
+// a fifo, would hold the start for good.
+TEST(SettingsStore, NothingInTheTemporaryFolder)
+{
+    QTemporaryDir tmp;
+    TempSettings s;
+    CapturedStderr err;  // made before: it has a file of its own in there
+    const ScopedEnv tmpdir("TMPDIR", QFile::encodeName(tmp.path()));
+    ASSERT_EQ(QDir::tempPath(), QDir::cleanPath(tmp.path()));
+    // The names the store once used there, planted as fifos.
+    QStringList fifos{tmp.filePath(QStringLiteral("dak-none-%1.ini").arg(getpid()))};
+    for (int n = 1; n <= 40; ++n)
+        fifos << tmp.filePath(QStringLiteral("dak-read-%1-%2.ini").arg(getpid()).arg(n));
+    for (const QString& fifo : fifos)
+        ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(tmp.path()).constData(), IN_ALL_EVENTS), 0);
+    {
+        const FifoRescue rescue(fifos, std::chrono::milliseconds(2000));
+        IniSettingsStore::prepareSavesAtExit();
+        writeAll(s.filePath(), "[player1]\nbank=11\n");
+        PlayerRecord r;
+        ReadPlayerSlot(s, r, 1);
+        EXPECT_EQ(r.bankCredit, 11);
+        EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Bo")), 2));
+        ReadPlayerSlot(s, r, 2);
+        EXPECT_EQ(r, sample(QStringLiteral("Bo")));
+        writeAll(s.filePath(), "[player1]\nbank=9,000\n[player2]\nbank=12\n");
+        EXPECT_TRUE(s.keepDamaged(kApp));
+        ReadPlayerSlot(s, r, 2);
+        EXPECT_EQ(r.bankCredit, 12);
+        EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Cy")), 2));
+        EXPECT_FALSE(rescue.rescued()) << "the store waited on a fifo in the temporary folder";
+    }
+    char events[4096];
+    const ssize_t n = read(watch, events, sizeof events);
+    std::string seen;
+    for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        seen += (e->len ? std::string(e->name) : std::string("the folder")) + " ";
+        at += ssize_t(sizeof(inotify_event) + e->len);
+    }
+    close(watch);
+    EXPECT_EQ(n, -1) << "touched in the temporary folder: " << seen;
+    const QDir::Filters all = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    EXPECT_EQ(QDir(tmp.path()).entryList(all).size(), fifos.size());
+}
+
+// What a save needs before it writes, checked at the start so that a store
+// no save can reach is told before anything is played: a folder that can be
+// made and takes new files where the file is replaced.
+TEST(SettingsStore, SavesBlockedWhereTheFolderTakesNoFile)
+{
+    enum class Kind { NewFolder, FileForFolder, BelowAFile, LinkIntoNoFolder, LinkElsewhere };
+    const struct {
+        const char* name;
+        Kind kind;
+        int error;  // 0: saves may go through
+    } cases[] = {
+        {"a folder still to be made", Kind::NewFolder, 0},
+        {"a file in the folder's place", Kind::FileForFolder, ENOTDIR},
+        {"a folder below a file", Kind::BelowAFile, ENOTDIR},
+        {"a link into a folder that is not there", Kind::LinkIntoNoFolder, ENOENT},
+        {"a link to a file in another folder", Kind::LinkElsewhere, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString plain = root.filePath(QStringLiteral("plain"));
+        writeAll(plain, "x");
+        QString folder = root.filePath(QStringLiteral("config"));
+        QString named = folder;
+        switch (c.kind) {
+        case Kind::NewFolder: folder = named = root.filePath(QStringLiteral("new/config")); break;
+        case Kind::FileForFolder: folder = named = plain; break;
+        case Kind::BelowAFile: folder = named = plain + QStringLiteral("/config"); break;
+        case Kind::LinkIntoNoFolder:
+            ASSERT_TRUE(QDir().mkdir(folder));
+            ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("gone/dak.ini")),
+                                    folder + QStringLiteral("/dak.ini")));
+            named = root.filePath(QStringLiteral("gone"));
+            break;
+        case Kind::LinkElsewhere:
+            ASSERT_TRUE(QDir().mkdir(folder));
+            ASSERT_TRUE(QDir().mkdir(root.filePath(QStringLiteral("dotfiles"))));
+            ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("dotfiles/dak.ini")),
+                                    folder + QStringLiteral("/dak.ini")));
+            break;
+        }
+        IniSettingsStore store(folder);
+        const std::optional<SaveFailure> blocked = store.savesBlocked(kApp);
+        const bool saved = !SavePlayerSlot(store, sample(QStringLiteral("Bo")), 1);
+        if (!c.error) {
+            EXPECT_FALSE(blocked);
+            EXPECT_TRUE(saved);
+            continue;
+        }
+        EXPECT_EQ(blocked, (SaveFailure{named, reasonOf(c.error)}));
+        EXPECT_FALSE(saved);
+    }
+}
+
+// The same, where permissions stop the save; root writes through them, so as
+// root the ctest entry unprivileged.store_modes runs this again as nobody.
+// A damaged file there cannot be copied aside, which is told too.
+TEST(SettingsStore, SavesBlockedByPermissions)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, which permissions do not stop; the ctest entry "
+                        "unprivileged.store_modes runs this as nobody";
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    const struct {
+        const char* name;
+        const char* chmodPath;  // relative to the store's folder
+        QFile::Permissions permissions;
+        const char* named;
+    } cases[] = {
+        {"a read-only folder", ".", readOnly, "."},
+        {"a read-only file", "dak.ini", QFile::ReadOwner, "dak.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        IniSettingsStore store(root.path());
+        store.setValueCheck(&playerValueReadable);
+        writeAll(store.filePath(kApp), "[player1]\nbank=9,000\n");
+        const QString target = QDir::cleanPath(QDir(root.path()).filePath(QString::fromLatin1(c.chmodPath)));
+        const QFile::Permissions was = QFile::permissions(target);
+        ASSERT_TRUE(QFile::setPermissions(target, c.permissions));
+        const QString named = QDir::cleanPath(QDir(root.path()).filePath(QString::fromLatin1(c.named)));
+        EXPECT_EQ(store.savesBlocked(kApp), (SaveFailure{named, reasonOf(EACCES)}));
+        CapturedStderr err;
+        const std::optional<DamagedFile> damaged = store.keepDamaged(kApp);
+        ASSERT_TRUE(damaged);
+        if (c.chmodPath == std::string(".")) {
+            EXPECT_TRUE(damaged->copy.isEmpty());
+            ASSERT_TRUE(damaged->copyFailure);
+            EXPECT_TRUE(damaged->copyFailure->file.startsWith(store.filePath(kApp) + QStringLiteral(".damaged-")));
+            EXPECT_EQ(damaged->copyFailure->reason, reasonOf(EACCES));
+        } else {
+            EXPECT_FALSE(damaged->copyFailure);
+        }
+        QFile::setPermissions(target, was);
+    }
+}
+
+// Copies of the game whose stores lead to one file through links take one
+// lock, beside that file; a store of its own keeps its lock beside it.
+TEST(SettingsStore, LockLiesBesideTheFileTheStoreLeadsTo)
+{
+    QTemporaryDir root;
+    const QString shared = root.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_TRUE(QFile::link(shared, root.filePath(QStringLiteral("via"))));
+    const struct {
+        const char* name;
+        const char* leadsTo;  // relative to root; null: no link
+        const char* lock;     // relative to root
+    } cases[] = {
+        {"a store of its own", nullptr, "own/dak.lock"},
+        {"a link to a store elsewhere", "shared/dak.ini", "shared/dak.lock"},
+        {"a link through a linked folder", "via/dak.ini", "shared/dak.lock"},
+        {"a link to another name", "shared/players.ini", "shared/players.lock"},
+        {"a link to a name without .ini", "shared/players", "shared/players.lock"},
+        {"a link to a file not made yet", "shared/later.ini", "shared/later.lock"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = root.filePath(QStringLiteral("own"));
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(folder));
+        if (c.leadsTo) {
+            const QString target = root.filePath(QString::fromLatin1(c.leadsTo));
+            if (!QString::fromLatin1(c.leadsTo).contains(QStringLiteral("later")))
+                writeAll(target, "[player1]\nbank=5\n");
+            ASSERT_TRUE(QFile::link(target, folder + QStringLiteral("/dak.ini")));
+        }
+        const IniSettingsStore store(folder);
+        EXPECT_EQ(store.lockFilePath(kApp), root.filePath(QString::fromLatin1(c.lock)));
     }
 }
 
