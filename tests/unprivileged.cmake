@@ -4,7 +4,7 @@
 # any of them fails, is skipped or did not run.
 if(TARGET test_platform)
   set(DAK_MODE_TESTS SettingsStore.PermissionsThatStopASave SettingsStore.SavesKeepTheFilesMode
-      SettingsStore.SavesBlockedByPermissions)
+      SettingsStore.SavesBlockedByPermissions SingleCopy.RunsWithoutALockWhereTheFolderTakesNoFile)
   list(JOIN DAK_MODE_TESTS ":" DAK_MODE_FILTER)
   add_test(NAME unprivileged.store_modes
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/unprivileged/as_user.sh $<TARGET_FILE:test_platform>

@@ -156,7 +156,8 @@ TEST(SingleCopy, ASecondProcessIsRefusedWhileThisCopyRuns)
 TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
 {
     enum class Kind {
-        FolderIsAFile, ReadOnlyFolder, Fifo, Folder, Socket, SelfLink, FifoLink, LinkToNothing
+        FolderIsAFile, Fifo, Folder, Socket, SelfLink, FifoLink, LinkToNothing, LinkToMissingFile,
+        LinkToMissingFileElsewhere
     };
     const struct {
         const char* name;
@@ -164,13 +165,16 @@ TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
         const char* problem;  // null: the game runs
     } cases[] = {
         {"the folder is a file", Kind::FolderIsAFile, nullptr},
-        {"a folder that takes no new file", Kind::ReadOnlyFolder, nullptr},
         {"a fifo", Kind::Fifo, "is not a regular file (a fifo)"},
         {"a folder", Kind::Folder, "is not a regular file (a folder)"},
         {"a socket", Kind::Socket, "is not a regular file (a socket)"},
         {"a link to itself", Kind::SelfLink, "is not a regular file (a link in a loop)"},
         {"a link to a fifo", Kind::FifoLink, "is not a regular file (a link to a fifo)"},
         {"a link to nothing", Kind::LinkToNothing, "is not a regular file (a link to nothing)"},
+        // Followed, the link would make a file where it leads.
+        {"a link to a missing file", Kind::LinkToMissingFile, "is not a regular file (a link to nothing)"},
+        {"a link to a missing file in another folder", Kind::LinkToMissingFileElsewhere,
+         "is not a regular file (a link to nothing)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +183,7 @@ TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
         const QString lock = root.filePath(QStringLiteral("dak.lock"));
         const QByteArray lockName = QFile::encodeName(lock);
         const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+        QTemporaryDir other;
         QStringList fifos;
         if (c.kind != Kind::FolderIsAFile) {
             const PlayerRecord first{3, 0, 1, 15, 0, 0, 15, 0, QStringLiteral("First")};
@@ -192,7 +197,6 @@ TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
             folder = plain.fileName();
             break;
         }
-        case Kind::ReadOnlyFolder: ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0); break;
         case Kind::Fifo:
             ASSERT_EQ(mkfifo(lockName.constData(), 0600), 0);
             fifos << lock;
@@ -207,6 +211,10 @@ TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
             break;
         case Kind::LinkToNothing:
             ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("gone/dak.lock")), lock));
+            break;
+        case Kind::LinkToMissingFile: ASSERT_TRUE(QFile::link(elsewhere, lock)); break;
+        case Kind::LinkToMissingFileElsewhere:
+            ASSERT_TRUE(QFile::link(other.filePath(QStringLiteral("nothing-here")), lock));
             break;
         }
         const IniSettingsStore store(folder);
@@ -225,7 +233,7 @@ TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
             EXPECT_FALSE(rescue.rescued()) << "the claim waited on a fifo";
         }
         EXPECT_LT(took.elapsed(), 2000);
-        chmod(QFile::encodeName(root.path()).constData(), 0700);
+        EXPECT_EQ(entries(other.path()), QStringList());
         if (!c.problem) {
             EXPECT_TRUE(runs);
             EXPECT_TRUE(messages.shown.isEmpty());
@@ -247,6 +255,83 @@ TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
         EXPECT_EQ(entries(root.path()), before);
         EXPECT_EQ(fileBytes(store.filePath(kAppName)), record);
     }
+}
+
+// A folder that takes no new file: no lock can be made there, and no copy
+// can save there either, which the start tells; this copy runs. Root writes
+// through the folder's mode, so as root the ctest entry
+// unprivileged.store_modes runs this again as nobody.
+TEST(SingleCopy, RunsWithoutALockWhereTheFolderTakesNoFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, which the folder's mode does not stop; the ctest entry "
+                        "unprivileged.store_modes runs this as nobody";
+    QTemporaryDir root;
+    const IniSettingsStore store(root.path());
+    ASSERT_EQ(chmod(QFile::encodeName(root.path()).constData(), 0555), 0);
+    RecordingMessages messages;
+    CapturedStderr stderrText;
+    {
+        SingleCopy copy(store, kAppName);
+        EXPECT_EQ(copy.take(), SingleCopy::Claim::NoLock);
+    }
+    chmod(QFile::encodeName(root.path()).constData(), 0700);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(stderrText.text(), QByteArray());
+    EXPECT_EQ(entries(root.path()), QStringList());
+}
+
+// Two config folders whose store files are links to one file (settings kept
+// in a folder of dotfiles): the copies would overwrite each other's play, so
+// the second is refused, as beside a copy of the same folder. A save keeps
+// the lock, whatever the file's name.
+TEST(SingleCopy, StoresLeadingToOneFileShareOneLock)
+{
+    for (const char* name : {"dak.ini", "players"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir root;
+        const QString shared = root.filePath(QStringLiteral("dotfiles/") + QLatin1String(name));
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("dotfiles")));
+        for (const char* folder : {"one", "two"}) {
+            ASSERT_TRUE(QDir(root.path()).mkdir(QLatin1String(folder)));
+            ASSERT_TRUE(QFile::link(shared, root.filePath(QLatin1String(folder) + QStringLiteral("/dak.ini"))));
+        }
+        const IniSettingsStore one(root.filePath(QStringLiteral("one")));
+        {
+            RecordingMessages messages;
+            SingleCopy copy(one, kAppName);
+            ASSERT_TRUE(copy.claim(messages));
+            IniSettingsStore saving(one);
+            ASSERT_FALSE(SavePlayerSlot(saving, {3, 0, 1, 15, 0, 0, 15, 0, QStringLiteral("One")}, 1));
+            OtherCopy second(root.filePath(QStringLiteral("two")));
+            EXPECT_EQ(second.answer(), QStringLiteral("refused"));
+            const QString storeTwo = root.filePath(QStringLiteral("two/dak.ini"));
+            EXPECT_EQ(second.box(), QStringLiteral("Rozoz_Dak\n") + SingleCopy::runningText(storeTwo) +
+                                        QLatin1Char('\n'));
+        }
+        OtherCopy third(root.filePath(QStringLiteral("two")));
+        EXPECT_EQ(third.answer(), QStringLiteral("runs"));
+    }
+}
+
+// A try that fails for anything but another copy's lock, after which the
+// lock file's name is found empty (whatever stood there went in between):
+// the lock is tried again and taken, never counted as held without it.
+TEST(SingleCopy, AFailedTryIsNeverTakenForALockHeld)
+{
+    QTemporaryDir folder;
+    const IniSettingsStore store(folder.path());
+    const QString lock = store.lockFilePath(kAppName);
+    ASSERT_EQ(mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    int tries = 0;
+    SingleCopy copy(store, kAppName, [&] {
+        if (++tries == 1)
+            QFile::remove(lock);
+    });
+    EXPECT_EQ(copy.take(), SingleCopy::Claim::Held);
+    EXPECT_EQ(tries, 1);
+    OtherCopy second(folder.path());
+    EXPECT_EQ(second.answer(), QStringLiteral("refused"));
 }
 
 TEST(SingleCopy, TheBoxNamesTheStoreFile)
