@@ -102,7 +102,10 @@ void keepSoundBuffersPrivate()
                    ? qgetenv(kVariable)
                    : QFile::encodeName(own.isEmpty() ? QStringLiteral("/dev/null") : own);
     changed = true;
-    setenv(kVariable, qPrintable(QStringLiteral("/proc/self/fd/%1").arg(fd)), 1);
+    // By this process's number, not "self": a program started meanwhile
+    // reads this configuration too, where "self" would name one of its own
+    // descriptors (a pipe, perhaps, which would hold its read).
+    setenv(kVariable, qPrintable(QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(fd)), 1);
 }
 
 // The variable keeps its place in the environment: replacing a value that is

@@ -30,6 +30,7 @@
 #include "support/capturedstderr.h"
 #include "support/fakes.h"
 #include "support/fiforescue.h"
+#include "support/scopedenv.h"
 #include "support/socketfile.h"
 #include "writerrecord.h"
 
@@ -66,31 +67,6 @@ QStringList treeOf(const QString& folder)
     out.sort();
     return out;
 }
-
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value) : name_(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            old_ = qgetenv(name);
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            qputenv(name_, *old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<QByteArray> old_;
-};
 
 QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 

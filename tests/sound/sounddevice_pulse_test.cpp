@@ -11,6 +11,7 @@
 
 #include "machine/soundtable.h"
 #include "platform/pulsesounddevice.h"
+#include "platform/soundclientconfig.h"
 #include "support/wavetools.h"
 
 using namespace wavetools;
@@ -55,6 +56,15 @@ private:
     bool started_ = false;
 };
 
+// The library reads the game's own configuration here too, as the game makes
+// it before anything else: every clip below plays with it.
+class GameSoundConfig final : public ::testing::Environment {
+public:
+    void SetUp() override { keepSoundBuffersPrivate(); }
+};
+[[maybe_unused]] ::testing::Environment* const gameSoundConfig =
+    ::testing::AddGlobalTestEnvironment(new GameSoundConfig);
+
 class PulseSound : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,6 +105,20 @@ TEST_F(PulseSound, OneShotIsHeardToItsLastSample)
     EXPECT_GE(span->seconds(), 0.95 * 1.0);
     EXPECT_LE(span->seconds(), 1.05);
     EXPECT_LT(longestGap(take, *span), 0.1);
+}
+
+// The library's buffers stay in memory of this process's own: nothing of it
+// is mapped from /dev/shm or from memory shared with the server, where it
+// would first look through /dev/shm for stale buffers to clear away.
+TEST_F(PulseSound, BuffersStayInMemoryOfItsOwn)
+{
+    device_.play(makeWave(tone(0.5, 440.0)));
+    waitUntilPlayedOut(0.5);
+    ASSERT_TRUE(loudSpan(recorder_.finish())) << "nothing was heard";
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        EXPECT_FALSE(line.contains("/dev/shm/") || line.contains("memfd:pulseaudio")) << line.toStdString();
 }
 
 class PulseClip : public PulseSound, public ::testing::WithParamInterface<int> {};
