@@ -70,6 +70,9 @@ QStringList treeOf(const QString& folder)
 
 QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// A damaged copy's name: the store file's, the word, and when it was made.
+const QRegularExpression kCopyName(QStringLiteral("^dak\\.ini\\.damaged-\\d{4}-\\d\\d-\\d\\d-\\d{6}$"));
+
 // The copies a save kept of a damaged store file.
 QStringList damagedCopies(const QString& folder)
 {
@@ -679,8 +682,6 @@ TEST(SettingsStore, DamagedFileIsCopiedAsideOnce)
         {"a key twice", "[player1]\nbank=11\ngames=2\nbank=12\n"},
         {"a key outside any section and in General", "bank=1\n[player1]\nbank=11\n[General]\nbank=2\n"},
     };
-    static const QRegularExpression copyName(
-        QStringLiteral("^dak\\.ini\\.damaged-\\d{4}-\\d\\d-\\d\\d-\\d{6}$"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempSettings s;
@@ -689,7 +690,7 @@ TEST(SettingsStore, DamagedFileIsCopiedAsideOnce)
         EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Bo")), 2));
         const QStringList copies = damagedCopies(s.folder());
         ASSERT_EQ(copies.size(), 1);
-        EXPECT_TRUE(copyName.match(copies[0]).hasMatch()) << copies[0].toStdString();
+        EXPECT_TRUE(kCopyName.match(copies[0]).hasMatch()) << copies[0].toStdString();
         const QString copy = QDir(s.folder()).filePath(copies[0]);
         EXPECT_EQ(readAll(copy), c.bytes);
         const QByteArray said = err.text();
@@ -794,8 +795,6 @@ TEST(SettingsStore, DamagedFileIsKeptBeforeAnySave)
         {"a file that reads whole", "[player1]\nbank=5\ngames=2\n", false},
         {"an empty file", "", false},
     };
-    static const QRegularExpression copyName(
-        QStringLiteral("^dak\\.ini\\.damaged-\\d{4}-\\d\\d-\\d\\d-\\d{6}$"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempSettings s;
@@ -814,7 +813,7 @@ TEST(SettingsStore, DamagedFileIsKeptBeforeAnySave)
         ASSERT_EQ(copies.size(), 1);
         const QString copy = QDir(s.folder()).filePath(copies[0]);
         EXPECT_EQ(*damaged, (DamagedFile{s.filePath(), copy, std::nullopt}));
-        EXPECT_TRUE(copyName.match(copies[0]).hasMatch()) << copies[0].toStdString();
+        EXPECT_TRUE(kCopyName.match(copies[0]).hasMatch()) << copies[0].toStdString();
         EXPECT_EQ(readAll(copy), c.bytes);
         const QByteArray said = err.text();
         EXPECT_TRUE(said.contains(QFile::encodeName(copy))) << said.toStdString();
