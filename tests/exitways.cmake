@@ -3,3 +3,14 @@ add_test(NAME exitways.from_outside
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/exitways/exit_ways.sh $<TARGET_FILE:dak>
                  ${CMAKE_CURRENT_BINARY_DIR}/exitways)
 set_tests_properties(exitways.from_outside PROPERTIES TIMEOUT 180)
+
+# Sends the game one signal after another, finer than a shell's sleep.
+add_executable(signal_stream ${CMAKE_CURRENT_LIST_DIR}/exitways/signal_stream.cpp)
+target_compile_options(signal_stream PRIVATE ${DAK_WARNINGS})
+
+# The real game, offscreen, signalled at every moment of its start and again
+# while it ends.
+add_test(NAME exitways.start_signals
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/exitways/start_signals.sh $<TARGET_FILE:dak>
+                 $<TARGET_FILE:signal_stream> ${CMAKE_CURRENT_BINARY_DIR}/exitways.start_signals)
+set_tests_properties(exitways.start_signals PROPERTIES TIMEOUT 120)
