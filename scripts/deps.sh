@@ -7,7 +7,7 @@ DAK_PACKAGES=(
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-urw-base35
 )
 DAK_TEST_PACKAGES=(pulseaudio pulseaudio-utils sox xvfb xauth x11-xserver-utils x11-utils xdotool openbox
-  xfwm4 dbus-daemon desktop-file-utils appstream)
+  xfwm4 dbus-daemon desktop-file-utils appstream strace)
 
 dak_install_missing() {
   local missing=() p

@@ -14,3 +14,10 @@ add_test(NAME exitways.start_signals
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/exitways/start_signals.sh $<TARGET_FILE:dak>
                  $<TARGET_FILE:signal_stream> ${CMAKE_CURRENT_BINARY_DIR}/exitways.start_signals)
 set_tests_properties(exitways.start_signals PROPERTIES TIMEOUT 120)
+
+# The real game, offscreen, traced by strace from its start to its end: no
+# name in a folder other users can write to.
+add_test(NAME exitways.shared_folders
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/exitways/shared_folders.sh $<TARGET_FILE:dak>
+                 ${CMAKE_CURRENT_BINARY_DIR}/exitways.shared_folders)
+set_tests_properties(exitways.shared_folders PROPERTIES TIMEOUT 120)
