@@ -24,6 +24,8 @@ unset PULSE_SERVER
 spid=
 gpid=
 pulse=
+pulseTemp=
+cases=0
 
 # stop: ends the game if it still runs. Its number stays its own while the
 # tracer, which waits for it, runs.
@@ -37,6 +39,7 @@ stop() {
     spid='' gpid=''
     [ -z "$pulse" ] || sh "$fixture" stop "$pulse"
     pulse=
+    [ -z "$pulseTemp" ] || rm -rf "$pulseTemp"
 }
 trap stop EXIT
 
@@ -57,14 +60,14 @@ alive() {
     grep -q '^State:[[:space:]]*[^Z]' "/proc/$1/status" 2>/dev/null
 }
 
-# offences <trace> <folder> <temporary folder>: the lines of the game's trace
+# offences <trace> <folder> <temporary folder> [server folder]: the lines of the game's trace
 # that name a shared folder or anything in it. The game's own folders may lie
 # under one (the work folder or the whole build under /tmp): names inside them
 # are the game's to use, and the folders on the way to them may be looked up,
 # nothing more. A relative name with no descriptor is taken from the folder
 # the game starts in.
 offences() {
-    awk -v game="$game" -v own="$2" -v shared="$3 /tmp /var/tmp /dev/shm" -v cwd="$2/cwd" '
+    awk -v game="$game" -v own="$2" -v shared="$3 /tmp /var/tmp /dev/shm" -v cwd="$2/cwd" -v server="$4" '
     function clean(p,    n, i, part, out, k) {
         n = split(p, part, "/")
         k = 0
@@ -100,6 +103,8 @@ offences() {
         d = game; sub(/\/[^\/]*$/, "", d)
         roots[2] = clean(d)
         nroots = 2
+        # The folder of the sound server, where the game connects to it.
+        if (server != "") roots[++nroots] = clean(server)
         lookups = "^(readlink|readlinkat|stat|lstat|newfstatat|fstatat64|statx|access|faccessat|faccessat2)$"
         started = 0
     }
@@ -144,13 +149,21 @@ offences() {
 # through a server of its own.
 run() {
     what=$1
-    dir=$work/$(echo "$1" | tr -c 'a-z0-9\n' '-')
+    pulseTemp=
+    cases=$((cases + 1))
+    dir=$work/$cases
     mkdir -p "$dir/home" "$dir/config" "$dir/runtime" "$dir/tmp" "$dir/cwd"
     chmod 700 "$dir/runtime"
     printf '%b' "$2" >"$dir/config/dak.ini"
     server=
     if [ "${4:-}" = sound ]; then
-        pulse=$dir/pulse
+        # A socket's name holds about a hundred bytes: where the build lies
+        # too deep, the server's folder is one of the test's own in /tmp.
+        pulse=$dir/p
+        if [ ${#pulse} -gt 70 ]; then
+            pulse=$(mktemp -d /tmp/dak-pulse.XXXXXX)
+            pulseTemp=$pulse
+        fi
         sh "$fixture" start "$pulse" >/dev/null
         server=unix:$pulse/runtime/pulse/native
     fi
@@ -216,7 +229,7 @@ run() {
 report() {
     stop
     grep -qF "execve(\"$game\"" "$dir/trace" 2>/dev/null || fail "$what: the game's start is not in the trace"
-    found=$(offences "$dir/trace" "$dir" "$dir/tmp")
+    found=$(offences "$dir/trace" "$dir" "$dir/tmp" "$pulseTemp")
     if [ -n "$found" ]; then
         printf '%s\n' "$found" | head -n 60 >&2
         lines=$(printf '%s\n' "$found" | wc -l)
