@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QSettings>
 #include <QStringDecoder>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -57,13 +57,15 @@ QString ownSoundClientConfig()
     return readableFile(global) ? global : QString();
 }
 
-QByteArray privateSoundClientConfig()
+namespace {
+
+// The game's configuration around the user's own file `own` (empty: none).
+QByteArray configAround(const QString& own)
 {
     // First as well as last: an include that stops the library's reading
     // half way must not leave the shared buffers on.
     static const QByteArray off = "enable-shm = no\n";
     QByteArray text = off;
-    const QString own = ownSoundClientConfig();
     if (own.isEmpty())
         return text;
     if (includable(own))
@@ -82,11 +84,16 @@ QByteArray privateSoundClientConfig()
     return text + off;
 }
 
+} // namespace
+
+QByteArray privateSoundClientConfig() { return configAround(ownSoundClientConfig()); }
+
 void keepSoundBuffersPrivate()
 {
     if (changed)
         return;
-    const QByteArray config = privateSoundClientConfig();
+    const QString own = ownSoundClientConfig();
+    const QByteArray config = configAround(own);
     // Held for the whole run: the library reads it again at every connection.
     const int fd = memfd_create("dak-sound", MFD_CLOEXEC);
     if (fd < 0)
@@ -95,7 +102,6 @@ void keepSoundBuffersPrivate()
         close(fd);
         return;
     }
-    const QString own = ownSoundClientConfig();
     // Handed to started programs: with none set, the file their library
     // would find (nothing in it, where there is none).
     original = qEnvironmentVariableIsSet(kVariable)
