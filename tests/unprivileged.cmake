@@ -11,3 +11,11 @@ if(TARGET test_platform)
                    ${DAK_MODE_FILTER})
   set_tests_properties(unprivileged.store_modes PROPERTIES TIMEOUT 120)
 endif()
+# The start's boxes over a damaged store that no copy of can be made, which
+# root would make through the folder's mode.
+if(TARGET test_machine)
+  add_test(NAME unprivileged.store_notices
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/unprivileged/as_user.sh $<TARGET_FILE:test_machine>
+                   DamagedStore.InAFolderThatTakesNoSaveOneBox:DamagedStore.AWayOutWhileItsBoxIsUpShowsNoOtherBox)
+  set_tests_properties(unprivileged.store_notices PROPERTIES TIMEOUT 120)
+endif()

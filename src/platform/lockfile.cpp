@@ -27,35 +27,54 @@ bool lockBytes(int fd, off_t start, off_t length, bool wait)
     return r == 0;
 }
 
-// The open file is still the one its path names: a last holder may have
+// The open file is still the one its name holds: a last holder may have
 // removed it between our open and our lock.
 bool stillNamed(int fd, const QByteArray& path)
 {
     struct stat opened {}, named {};
-    return fstat(fd, &opened) == 0 && stat(path.constData(), &named) == 0 &&
+    return fstat(fd, &opened) == 0 && lstat(path.constData(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-// The lock file, opened or made. A link is followed only to a file that is
-// there: a new file is made only under the name itself, never where a link
-// leads.
-int openOrMake(const QByteArray& name, int& error)
+// The regular file of this name, opened for writing; never through a link
+// and never waiting on what else may have the name.
+int openNamed(const QByteArray& name, int flags, int& error)
 {
-    for (int tries = 0; tries < 100; ++tries) {
-        // Only a regular file: a fifo in its place would hold the open.
-        int fd = openRegularFile(name, O_RDWR, 0, error);
-        if (fd >= 0 || error != ENOENT)
-            return fd;
-        fd = openRegularFile(name, O_RDWR | O_CREAT | O_EXCL, 0600, error);
-        if (fd >= 0 || error != EEXIST)
-            return fd;
-        // Something has the name now: a file another holder just made, to
-        // open next time, or a link that leads to no file.
-        struct stat st {};
-        if (lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode) && stat(name.constData(), &st) != 0) {
+    struct stat st {};
+    if (!(flags & O_CREAT)) {
+        if (lstat(name.constData(), &st) != 0) {
             error = errno;
             return -1;
         }
+        if (!S_ISREG(st.st_mode)) {
+            error = S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+            return -1;
+        }
+    }
+    const int fd = open(name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The lock file, opened or made under its own name.
+int openOrMake(const QByteArray& name, int& error)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        int fd = openNamed(name, O_RDWR, error);
+        if (fd >= 0 || error != ENOENT)
+            return fd;
+        fd = openNamed(name, O_RDWR | O_CREAT | O_EXCL, error);
+        if (fd >= 0 || error != EEXIST)
+            return fd;
+        // Another holder made it just now: open that one.
     }
     return -1;
 }

@@ -12,6 +12,7 @@ public:
     enum class Wait { No, Yes };
 
     // Locks byte `byte` of the file at `path`, creating the file when needed.
+    // The name itself is never followed: a link there is refused (ELOOP).
     LockFile(const QString& path, int byte, Wait wait);
     ~LockFile();
     LockFile(const LockFile&) = delete;
@@ -20,8 +21,8 @@ public:
     bool held() const { return fd_ >= 0; }
     // Why it is not held: EWOULDBLOCK when another holder has the byte (only
     // without waiting), else the error of opening or locking the file;
-    // kNotRegularFile (platform/regularfile.h) when something other than a
-    // regular file has its name.
+    // ELOOP, EISDIR or kNotRegularFile (platform/regularfile.h) when a link,
+    // a folder or something else that is no regular file has its name.
     int error() const { return error_; }
 
 private:

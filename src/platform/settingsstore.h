@@ -2,9 +2,10 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QVariantMap>
 #include <functional>
 #include <optional>
+
+#include "platform/inifile.h"
 
 // Why a save did not reach its file, or why a file that is there could not
 // be read.
@@ -54,26 +55,27 @@ public:
 };
 
 // INI files, one per application: <folder>/<app>.ini, read and written by
-// QSettings. A save replaces the file whole or leaves it as it was:
-//  - saves are taken in turn under a lock on <folder>/<app>.lock, which the
-//    kernel releases when a saving process dies, so what a killed save left
-//    behind is known to be dead and is cleared by the next one;
-//  - QSettings writes the new file in a staging folder next to the old one
-//    (its own lock and temporary files stay in there), and the new file then
-//    replaces the old one in a single rename;
-//  - a file the reader cannot take in whole (not text, a line that is no
-//    section, key or comment, a quote left open, a section or a key written
-//    twice, a value the owner's check refuses) is first copied aside, once,
-//    to <app>.ini.damaged-<date and time>, and standard error says where.
+// our own reader and writer (platform/inifile.h) from bytes in memory, so
+// every read is of what the file holds now. A save replaces the file whole or
+// leaves it as it was:
+//  - saves are taken in turn under a lock on the lock file beside the file,
+//    which the kernel releases when a saving process dies;
+//  - the new file is made under a fresh name beside the old one, never
+//    through a link, written, synced and renamed over it; what a killed save
+//    left under such a name is cleared by the next one;
+//  - a file that does not read whole (not text, a line that is no section,
+//    key or comment, a quote left open, a section or a key written twice, a
+//    value the owner's check refuses) is first copied aside, once, to
+//    <name>.damaged-<date and time>, and standard error says where; what
+//    cannot be written back as it was read is left out of the new file.
 // Only a regular file is read or replaced: anything else in its place (a
 // fifo, a socket, a device) reads as empty and fails every save, without
-// ever being waited on. Reads go by the file's bytes, never by its size and
-// time, which a rewrite can leave as they were. Nothing is ever staged,
-// parsed or looked up in a folder other users can write to (the temporary
-// folder): QSettings reads bytes from memory of this process's own.
-// Where <app>.ini is a symbolic link, the file a save replaces is the one it
-// leads to, and the lock file lies beside that one, so that every store
-// leading to one file shares one lock.
+// ever being waited on. Nothing is ever staged, parsed or looked up in a
+// folder other users can write to (the temporary folder).
+// Where <app>.ini is a symbolic link, or a chain of them, the file a save
+// replaces is the one at its end, the links all stay links, and the lock file
+// lies beside that file, so that every store leading to one file shares one
+// lock.
 class IniSettingsStore final : public SettingsStore {
 public:
     // Whether a value, as getSetting() gives it, is one its owner can read
@@ -86,10 +88,10 @@ public:
     static constexpr int kRunningByte = 0;
     static constexpr int kSavingByte = 1;
 
-    // Builds now what reads and saves share process-wide and the toolkit
-    // keeps until the process ends (QSettings' caches, the calendar of a
-    // damaged copy's name). Such things go at exit in the reverse order they
-    // were built: an exit hook registered after this call can still save.
+    // Builds now what saves share process-wide and the toolkit keeps until
+    // the process ends (the calendar of a damaged copy's name). Such things go
+    // at exit in the reverse order they were built: an exit hook registered
+    // after this call can still save.
     static void prepareSavesAtExit();
 
     // $XDG_CONFIG_HOME, or ~/.config when that is not set.
@@ -97,9 +99,9 @@ public:
 
     explicit IniSettingsStore(QString folder = defaultFolder());
     QString filePath(const QString& app) const;
-    // <folder>/<app>.lock; where <app>.ini is a link, beside the file it
-    // leads to, named after it: <name>.lock for <name>.ini, else <name>.lock
-    // with the whole name.
+    // <folder>/<app>.lock; where <app>.ini is a link, beside the file at the
+    // end of its links, named after it: <name>.lock for <name>.ini, else
+    // <name>.lock with the whole name.
     QString lockFilePath(const QString& app) const;
 
     QString getSetting(const QString& app, const QString& section, const QString& key) override;
@@ -116,9 +118,9 @@ private:
     QString folder_;
     ValueCheck valueCheck_;
     std::optional<SaveFailure> lastReadFailure_;
-    // The bytes last read and what QSettings made of them.
+    // The bytes last read and what they hold.
     QString readFile_;
     QByteArray readBytes_;
-    QVariantMap readValues_;
+    ini::Values readValues_;
     bool readParsed_ = false;
 };

@@ -18,6 +18,8 @@ SingleCopy* holder = nullptr;
 
 QString kindOf(mode_t mode)
 {
+    if (S_ISREG(mode))
+        return QStringLiteral("a file");
     if (S_ISFIFO(mode))
         return QStringLiteral("a fifo");
     if (S_ISDIR(mode))
@@ -49,8 +51,8 @@ std::optional<QString> lockFileProblem(const QString& path, int error)
                 return notRegular(QStringLiteral("a link to nothing"));
             return notRegular(QStringLiteral("a link that cannot be followed: ") + fileErrorText(why));
         }
-        if (!S_ISREG(st.st_mode))
-            return notRegular(QStringLiteral("a link to ") + kindOf(st.st_mode));
+        // Never followed, even to a file: a lock there would not be this name's.
+        return notRegular(QStringLiteral("a link to ") + kindOf(st.st_mode));
     } else if (!S_ISREG(st.st_mode)) {
         return notRegular(kindOf(st.st_mode));
     }
@@ -84,6 +86,10 @@ SingleCopy::Claim SingleCopy::take()
     // The store's own folder only: never one a link leads to.
     QDir().mkpath(QFileInfo(storeFile_).absolutePath());
     lockFile_ = store_.lockFilePath(app_);
+    // Where no save can reach the store, no copy can overwrite another's
+    // play: nothing to guard, and nothing is made beside what it leads to.
+    if (store_.savesBlocked(app_))
+        return claim_ = Claim::NoLock;
     constexpr int kTries = 20;
     for (int tries = 1;; ++tries) {
         lock_ = std::make_unique<LockFile>(lockFile_, IniSettingsStore::kRunningByte, LockFile::Wait::No);
@@ -99,16 +105,18 @@ SingleCopy::Claim SingleCopy::take()
             return claim_ = Claim::Running;
         if (betweenTries_)
             betweenTries_();
-        if (const auto problem = lockFileProblem(lockFile_, error)) {
-            problem_ = *problem;
-            return claim_ = Claim::Unclear;
-        }
-        // Nothing has the name: either the folder takes no new file, and no
-        // copy can save there either, or whatever had it went in between.
+        // A full disk, a file system mounted read-only since the last look.
         if (store_.savesBlocked(app_))
             return claim_ = Claim::NoLock;
+        if (const auto problem = lockFileProblem(lockFile_, error)) {
+            problem_ = *problem;
+            removable_ = true;
+            return claim_ = Claim::Unclear;
+        }
+        // Nothing has the name: whatever had it went in between.
         if (tries == kTries) {
             problem_ = QStringLiteral("cannot be made (%1)").arg(fileErrorText(error));
+            removable_ = false;
             return claim_ = Claim::Unclear;
         }
     }
@@ -125,7 +133,7 @@ void SingleCopy::tellRefusal(MessageBoxes& messages) const
         std::fprintf(stderr,
                      "dak: cannot tell whether the game is already running: %s %s; this copy closes now\n",
                      qPrintable(lockFile), qPrintable(problem_));
-        text = unclearText(lockFile, problem_);
+        text = unclearText(lockFile, problem_, removable_);
     }
     messages.show(nullptr, text, QStringLiteral("Rozoz_Dak"), MessageBoxes::Icon::Information,
                   MessageBoxes::Buttons::Ok);
@@ -146,10 +154,10 @@ QString SingleCopy::runningText(const QString& storeFile)
            storeFile + QStringLiteral("\rso this one closes now.");
 }
 
-QString SingleCopy::unclearText(const QString& lockFile, const QString& problem)
+QString SingleCopy::unclearText(const QString& lockFile, const QString& problem, bool removable)
 {
     return QStringLiteral("The game cannot tell whether it is already running:\r") + lockFile +
            QLatin1Char('\r') + problem +
-           QStringLiteral(".\r\rA second copy would overwrite the players' records, so this one closes now. "
-                          "Remove it, then start the game again.");
+           QStringLiteral(".\r\rA second copy would overwrite the players' records, so this one closes now.") +
+           (removable ? QStringLiteral(" Remove it, then start the game again.") : QString());
 }

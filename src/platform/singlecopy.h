@@ -20,8 +20,9 @@ class SingleCopy {
 public:
     enum class Claim {
         Held,     // this copy holds the lock
-        NoLock,   // nothing has the lock file's name and its folder takes no
-                  // new file: no copy can save there, and this one runs
+        NoLock,   // no save can reach the store (its folder takes no new
+                  // file, a full disk, it leads to no regular file): no copy
+                  // can overwrite another's play, and this one runs unlocked
         Running,  // another copy holds it
         Unclear,  // something that cannot be locked has the lock file's name
     };
@@ -50,8 +51,9 @@ public:
 
     static QString runningText(const QString& storeFile);
     // `problem` says what is wrong with the lock file: "is not a regular file
-    // (a fifo)", "cannot be opened (Permission denied)".
-    static QString unclearText(const QString& lockFile, const QString& problem);
+    // (a fifo)", "cannot be opened (Permission denied)". The player is asked
+    // to remove it only where something has its name (`removable`).
+    static QString unclearText(const QString& lockFile, const QString& problem, bool removable = true);
 
 private:
     // When the toolkit ends the process itself (exit() with this object still
@@ -65,4 +67,5 @@ private:
     std::unique_ptr<LockFile> lock_;
     Claim claim_ = Claim::Unclear;
     QString problem_;
+    bool removable_ = true;
 };

@@ -3,7 +3,6 @@
 // over to the re-spin timer, which presses the hidden bet button.
 #include <gtest/gtest.h>
 
-#include <QSettings>
 #include <array>
 #include <ostream>
 #include <vector>
@@ -398,14 +397,10 @@ TEST_F(FreeSpins, ExitDuringTheFeaturePaysTheTotalAndBooksTheRound)
     EXPECT_TRUE(w().ended());
     EXPECT_EQ(m.quits, 1);
     EXPECT_EQ(m.tp.settings.saves, 2);
-    QSettings file(m.tp.settings.filePath(), QSettings::IniFormat);
-    EXPECT_EQ(file.value(QStringLiteral("player1/bank")).toString(), QStringLiteral("5460"));
-    EXPECT_EQ(file.value(QStringLiteral("player1/total")).toString(),
-              QString::number(expected.totalWon));
-    EXPECT_EQ(file.value(QStringLiteral("player1/wager")).toString(),
-              QString::number(expected.totalWagered + bet));
-    EXPECT_EQ(file.value(QStringLiteral("player1/games")).toString(),
-              QString::number(expected.gamesPlayed + 1));
+    EXPECT_EQ(m.stored(1, QStringLiteral("bank")), QStringLiteral("5460"));
+    EXPECT_EQ(m.stored(1, QStringLiteral("total")), QString::number(expected.totalWon));
+    EXPECT_EQ(m.stored(1, QStringLiteral("wager")), QString::number(expected.totalWagered + bet));
+    EXPECT_EQ(m.stored(1, QStringLiteral("games")), QString::number(expected.gamesPlayed + 1));
 }
 
 TEST_F(FreeSpins, RespinPressesTheHiddenBetButtonWithoutClickOrCreditCheck)

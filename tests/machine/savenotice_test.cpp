@@ -392,6 +392,76 @@ TEST(DamagedStore, NoCopyMeansNoSaveAndOneBox)
                                      "in /cfg/dak.ini.damaged-x: Permission denied\n"));
 }
 
+// A damaged store in a folder that takes no save, so no copy of it can be
+// made: one box at the start, the damage box, which also stands for the
+// saves that then fail. Root writes through the folder's mode, so as root the
+// ctest entry unprivileged.store_notices runs this as nobody.
+TEST(DamagedStore, InAFolderThatTakesNoSaveOneBox)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, which the folder's mode does not stop; the ctest entry "
+                        "unprivileged.store_notices runs this as nobody";
+    MachineFixture m;
+    const QString folder = m.tp.settings.folder(), file = m.tp.settings.filePath();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[player1]\nbank=9,000\n");
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    CapturedStderr err;
+    m.start();
+    ASSERT_EQ(m.tp.messages.shown.size(), 1);
+    const auto& box = m.tp.messages.shown[0];
+    EXPECT_EQ(box.icon, MessageBoxes::Icon::Critical);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Not all of your game could be read from\r") + file))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("No copy of it could be made"))) << box.text.toStdString();
+    EXPECT_FALSE(m.w->ended());
+    EXPECT_FALSE(m.w->savePlayer());
+    EXPECT_EQ(m.tp.messages.shown.size(), 1);
+    chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
+// A way out taken from outside while the damage box is up: the game ends in
+// order, nothing of the start runs after the box, and no other box shows,
+// whether the damaged file could be copied aside or not (where no copy can be
+// made, the save at the end fails, told on standard error only). Without a
+// copy the folder must take no file, which root writes through: as root the
+// ctest entry unprivileged.store_notices runs that case as nobody.
+TEST(DamagedStore, AWayOutWhileItsBoxIsUpShowsNoOtherBox)
+{
+    for (const bool copied : {true, false}) {
+        SCOPED_TRACE(copied ? "a copy made" : "no copy can be made");
+        if (!copied && geteuid() == 0)
+            continue;
+        MachineFixture m;
+        const QString folder = m.tp.settings.folder();
+        {
+            QFile f(m.tp.settings.filePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[player1]\nbank=500\nbank=700\n");
+        }
+        if (!copied) {
+            ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        }
+        m.tp.messages.whileShown = [&] { m.w->closeFromOutside(); };
+        CapturedStderr err;
+        m.start();
+        chmod(QFile::encodeName(folder).constData(), 0700);
+        EXPECT_TRUE(m.w->ended());
+        EXPECT_EQ(m.quits, 1);
+        ASSERT_EQ(m.tp.messages.shown.size(), 1);
+        EXPECT_TRUE(m.tp.messages.shown[0].text.startsWith(QStringLiteral("Not all of your game could be read")));
+        EXPECT_TRUE(m.clipsPlayed().isEmpty());
+        EXPECT_EQ(m.stored(1, QStringLiteral("bank")), QStringLiteral("700"));
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("dak.ini.damaged-*")}).size(), copied ? 1 : 0);
+        if (!copied) {
+            EXPECT_TRUE(err.text().contains("dak: the game could not be saved in")) << err.text().toStdString();
+        }
+    }
+}
+
 // A store no save can reach: told at the start, over the machine, in a box
 // and on standard error, that nothing played now can be kept; play goes on,
 // and the first failed save after it stays on standard error. Not told again

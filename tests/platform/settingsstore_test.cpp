@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
@@ -26,10 +25,12 @@
 #include <utility>
 
 #include "machine/playerrecord.h"
+#include "platform/inifile.h"
 #include "platform/settingsstore.h"
 #include "support/capturedstderr.h"
 #include "support/fakes.h"
 #include "support/fiforescue.h"
+#include "support/sanitized.h"
 #include "support/scopedenv.h"
 #include "support/socketfile.h"
 #include "writerrecord.h"
@@ -69,6 +70,13 @@ QStringList treeOf(const QString& folder)
 }
 
 QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// All of a literal's bytes, NULs too.
+template <std::size_t N>
+QByteArray literalBytes(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1));
+}
 
 // A damaged copy's name: the store file's, the word, and when it was made.
 const QRegularExpression kCopyName(QStringLiteral("^dak\\.ini\\.damaged-\\d{4}-\\d\\d-\\d\\d-\\d{6}$"));
@@ -166,6 +174,12 @@ TEST(SettingsStore, NamesRoundTripUnchanged)
         QStringLiteral("%41%20"),
         QStringLiteral("12"),
         QStringLiteral("true"),
+        // Pasted into the name box: they too must read back, and never make
+        // the game take its own file for a damaged one.
+        QStringLiteral("del\x7f"),
+        QStringLiteral("bell\a nul") + QChar(0) + QStringLiteral("9"),
+        QStringLiteral("half ") + QChar(0xd83d) + QStringLiteral(" pair"),
+        QChar(0xdc2b) + QStringLiteral("low first"),
     };
     TempSettings s;
     ASSERT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Neighbour")), 1));
@@ -181,6 +195,7 @@ TEST(SettingsStore, NamesRoundTripUnchanged)
     ReadPlayerSlot(s, neighbour, 1);
     EXPECT_EQ(neighbour, sample(QStringLiteral("Neighbour")));
     // Whatever we write reads whole: never taken for a damaged file.
+    EXPECT_FALSE(s.keepDamaged(kApp));
     EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
 }
 
@@ -425,40 +440,31 @@ TEST(SettingsStore, DefaultLocation)
     }
 }
 
-// What killed saves leave behind: this program's own lock file and staging
-// folder, and the lock files of QSettings writing in place as earlier versions
-// did. QSettings waits 30 s for a lock file that names no owner (one killed
-// between creating it and writing into it), and builds .rmlock chains when a
-// process dies while it removes a stale one. The next save clears them all,
-// without waiting.
-TEST(SettingsStore, LeftoversOfKilledSavesAreCleared)
+// What killed saves leave behind: this program's lock file, and the new file
+// of a save killed before its rename. The next save clears them, without
+// waiting. Nothing else is the save's to remove, whatever its name: the lock
+// files QSettings left when earlier versions wrote through it, a staging
+// folder of theirs, a file another user made under a name like the save's.
+TEST(SettingsStore, LeftoversOfKilledSavesAreClearedAndNothingElse)
 {
-    const pid_t dead = fork();
-    if (dead == 0)
-        _exit(0);
-    ASSERT_GT(dead, 0);
-    waitpid(dead, nullptr, 0);
-    const QByteArray deadOwner = QByteArray::number(dead) + "\nsettings_writer\nhost\n";
+    const QByteArray deadOwner = "12345\nsettings_writer\nhost\n";
     struct Case {
         const char* name;
         QList<QPair<QString, QByteArray>> files;
+        QStringList stays;
     };
     const Case cases[] = {
-        {"a lock that names no owner", {{"dak.ini.lock", ""}}},
-        {"a dead owner's lock and an ownerless .rmlock",
-         {{"dak.ini.lock", deadOwner}, {"dak.ini.lock.rmlock", ""}}},
-        {"an .rmlock chain",
-         {{"dak.ini.lock", deadOwner},
-          {"dak.ini.lock.rmlock", deadOwner},
-          {"dak.ini.lock.rmlock.rmlock", ""},
-          {"dak.ini.lock.rmlock.rmlock.rmlock", ""}}},
-        {"an .rmlock alone", {{"dak.ini.lock.rmlock.rmlock", deadOwner}}},
-        {"the lock file of a killed save", {{"dak.lock", ""}}},
-        {"the staging folder of a killed save",
-         {{"dak.ini.saving/123-4.ini", "[player1]\nbank="},
-          {"dak.ini.saving/123-4.ini.lock", deadOwner},
-          {"dak.ini.saving/123-4.ini.AbCdEf", "[pla"},
-          {"dak.ini.saving/123-3-written.ini", ""}}},
+        {"the lock file of a killed save", {{"dak.lock", ""}}, {}},
+        {"the new file of a killed save", {{"dak.ini.saving-k1ll3d00", "[player1]\nbank="}}, {}},
+        {"the new files of several killed saves",
+         {{"dak.ini.saving-aaaaaaaa", ""}, {"dak.ini.saving-bbbbbbbb", "[player1]\nbank=9\n"}},
+         {}},
+        {"QSettings' lock files of earlier versions",
+         {{"dak.ini.lock", deadOwner}, {"dak.ini.lock.rmlock", ""}},
+         {"dak.ini.lock", "dak.ini.lock.rmlock"}},
+        {"a staging folder of earlier versions",
+         {{"dak.ini.saving/123-4.ini", "[player1]\nbank="}, {"dak.ini.saving/123-4.ini.lock", deadOwner}},
+         {"dak.ini.saving", "dak.ini.saving/123-4.ini", "dak.ini.saving/123-4.ini.lock"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -475,24 +481,11 @@ TEST(SettingsStore, LeftoversOfKilledSavesAreCleared)
         PlayerRecord back;
         ReadPlayerSlot(s, back, 1);
         EXPECT_EQ(back, sample(QStringLiteral("New")));
-        EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
+        QStringList want = c.stays;
+        want << QStringLiteral("dak.ini");
+        want.sort();
+        EXPECT_EQ(treeOf(s.folder()), want);
     }
-}
-
-// A QSettings lock that a live process holds is not ours to remove.
-TEST(SettingsStore, LockALiveProcessHoldsStays)
-{
-    TempSettings s;
-    const QString lock = s.filePath() + QStringLiteral(".lock");
-    writeAll(lock, "1\nother\nhost\n");
-    const int fd = open(QFile::encodeName(lock).constData(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(flock(fd, LOCK_EX), 0);
-    EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Mine")), 1));
-    EXPECT_TRUE(QFile::exists(lock));
-    close(fd);
-    EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Mine")), 1));
-    EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
 }
 
 // Permissions that stop a save for a player, and some a read too; root
@@ -581,9 +574,7 @@ TEST(SettingsStore, SavesKeepTheFilesMode)
 
 // A write the system refuses part way (a file size limit here, a full disk
 // below): the save fails with the system's reason, and the old file stays as
-// it was, whether the refusal comes while the old content is staged or while
-// QSettings writes the new file (where Qt would otherwise commit the file it
-// could not finish).
+// it was, whether the new file is larger or smaller than the old one.
 TEST(SettingsStore, WriteRefusedPartWayKeepsTheOldFile)
 {
     QTemporaryDir seed;
@@ -595,8 +586,8 @@ TEST(SettingsStore, WriteRefusedPartWayKeepsTheOldFile)
         QByteArray old;
     };
     const Case cases[] = {
-        {"at the staged copy of the old file", readAll(big.filePath(kApp))},
-        {"at the new file", "[player1]\nbank=1\n"},
+        {"a file larger than the limit already", readAll(big.filePath(kApp))},
+        {"a file that grows beyond it", "[player1]\nbank=1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -628,24 +619,26 @@ TEST(SettingsStore, FullDiskKeepsTheOldFile)
     QTemporaryDir seed;
     IniSettingsStore one(seed.path());
     ASSERT_FALSE(SavePlayerSlot(one, writerRecord(1), 1));  // about 2 kB: one page of the file system
-    // 16 kB hold four pages; the filler leaves none, or two: one for the
-    // staged copy and one for QSettings' lock, none for the new file.
+    // 16 kB hold four pages: the filler takes what the store leaves, or the
+    // file system holds no more files than its folder, the store and the filler.
     const struct {
         const char* name;
+        const char* options;
         int filler;
-    } cases[] = {{"no room at all", 16384}, {"no room for the new file", 4096}};
+    } cases[] = {{"no room", "size=16k", 16384}, {"no file left to make", "size=16k,nr_inodes=3", 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir root;
         const QString disk = root.filePath(QStringLiteral("disk"));
         ASSERT_TRUE(QDir().mkpath(disk));
         const QString script = QStringLiteral(
-            "mount -t tmpfs -o size=16k tmpfs \"$1\" && cp \"$2\" \"$1/dak.ini\" && "
+            "mount -t tmpfs -o \"$5\" tmpfs \"$1\" && cp \"$2\" \"$1/dak.ini\" && "
             "{ head -c \"$4\" /dev/zero > \"$1/fill\" || true; } && exec \"$3\" \"$1\" 3 9 once");
         const OnceOutcome out = saveInAnotherProcess(
             QStringLiteral("unshare"),
             {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
-             disk, one.filePath(kApp), QStringLiteral(DAK_SETTINGS_WRITER), QString::number(c.filler)});
+             disk, one.filePath(kApp), QStringLiteral(DAK_SETTINGS_WRITER), QString::number(c.filler),
+             QString::fromLatin1(c.options)});
         EXPECT_EQ(out.result, QStringLiteral("failed"));
         EXPECT_EQ(out.file, disk + QStringLiteral("/dak.ini"));
         EXPECT_EQ(out.reason, reasonOf(ENOSPC));
@@ -1034,7 +1027,7 @@ TEST(SettingsStore, SymbolicLinkStays)
 // A writer killed at random moments in the middle of its saves: after every
 // kill the file parses and holds one whole record, the last or an earlier
 // one, and the other players are untouched. A kill leaves at most the lock
-// file and the staging folder of the save it cut short, which the next save
+// file and the new file of the save it cut short, which the next save
 // clears: nothing piles up.
 TEST(SettingsStore, KilledSaveNeverLeavesAHalfWrittenFile)
 {
@@ -1057,11 +1050,13 @@ TEST(SettingsStore, KilledSaveNeverLeavesAHalfWrittenFile)
     auto stepInFile = [&]() -> std::int32_t {
         const QByteArray bytes = readAll(s.filePath());
         writeAll(snapshotFile, bytes);
-        QSettings parsed(snapshotFile, QSettings::IniFormat);
-        EXPECT_EQ(parsed.status(), QSettings::NoError);
-        parsed.beginGroup(playerSection(kSlot));
-        EXPECT_EQ(parsed.childKeys().size(), 9) << bytes.size() << " bytes";
-        parsed.endGroup();
+        const ini::Parsed parsed = ini::parse(bytes);
+        EXPECT_TRUE(parsed.whole) << bytes.size() << " bytes";
+        const QString prefix = playerSection(kSlot) + QLatin1Char('/');
+        EXPECT_EQ(std::count_if(parsed.values.entries().begin(), parsed.values.entries().end(),
+                                [&](const ini::Values::Entry& e) { return e.first.startsWith(prefix); }),
+                  9)
+            << bytes.size() << " bytes";
         PlayerRecord r;
         r.gamesPlayed = -1;
         ReadPlayerSlot(snapshot, r, kSlot);
@@ -1080,7 +1075,9 @@ TEST(SettingsStore, KilledSaveNeverLeavesAHalfWrittenFile)
     std::uniform_int_distribution<int> readsBeforeKill(0, 25);
     std::int32_t step = 0;
     int midSave = 0;
-    for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
+    // Where a save costs next to nothing (a tmpfs), few kills land in one:
+    // go on until one has.
+    for (int kill = 0; (kill < kKills || (midSave == 0 && kill < 5 * kKills)) && !HasFailure(); ++kill) {
         QProcess writer;
         writer.start(QStringLiteral(DAK_SETTINGS_WRITER),
                      {s.folder(), QString::number(kSlot), QString::number(step + 1)});
@@ -1098,19 +1095,160 @@ TEST(SettingsStore, KilledSaveNeverLeavesAHalfWrittenFile)
         const std::int32_t now = stepInFile();
         EXPECT_GE(now, step);
         step = now;
-        // A save has its staging folder from before it writes until the new
-        // file has replaced the old one.
-        midSave += QFile::exists(s.filePath() + QStringLiteral(".saving"));
+        // A save has its new file under a name of its own from when it
+        // writes until that file has replaced the old one.
         const QStringList left = QDir(s.folder()).entryList(QDir::AllEntries | QDir::Hidden |
                                                             QDir::NoDotAndDotDot);
+        midSave += !left.filter(QRegularExpression(QStringLiteral("^dak\\.ini\\.saving-"))).isEmpty();
         for (const QString& name : left)
             EXPECT_TRUE(name == QLatin1String("dak.ini") || name == QLatin1String("dak.lock") ||
-                        name == QLatin1String("dak.ini.saving"))
+                        name.startsWith(QLatin1String("dak.ini.saving-")))
                 << "after kill " << kill << ": " << left.join(u' ').toStdString();
     }
     EXPECT_FALSE(SavePlayerSlot(s, writerRecord(step + 1), kSlot));
     EXPECT_EQ(treeOf(s.folder()), QStringList{QStringLiteral("dak.ini")});
     RecordProperty("kills_in_the_middle_of_a_save", midSave);
-    std::printf("%d of %d kills landed in the middle of a save, last step %d\n", midSave, kKills, step);
+    std::printf("%d kills landed in the middle of a save, last step %d\n", midSave, step);
     EXPECT_GT(midSave, 0);
+}
+
+// Every read is of what the file holds at that moment, however fast the reads
+// come and however alike the files look: two stores reading files of the same
+// length and time one after the other, and one file rewritten in place to
+// another content of the same length and time between reads.
+TEST(SettingsStore, EveryReadIsOfWhatTheFileHoldsNow)
+{
+    const timespec sameTime[2] = {{1700000000, 0}, {1700000000, 0}};
+    auto write = [&](const QString& file, const QByteArray& bytes) {
+        writeAll(file, bytes);
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(file).constData(), sameTime, 0), 0);
+    };
+    TempSettings one, two;
+    write(one.filePath(), "[player1]\nbank=1111\ncurrentplayer=Ann\n");
+    write(two.filePath(), "[player1]\nbank=2222\ncurrentplayer=Bob\n");
+    for (int round = 0; round < 200 && !HasFailure(); ++round) {
+        PlayerRecord a, b;
+        ReadPlayerSlot(one, a, 1);
+        ReadPlayerSlot(two, b, 1);
+        EXPECT_EQ(a.currentPlayer, QStringLiteral("Ann")) << "round " << round;
+        EXPECT_EQ(b.currentPlayer, QStringLiteral("Bob")) << "round " << round;
+    }
+    for (int round = 0; round < 200 && !HasFailure(); ++round) {
+        const QByteArray name = round % 2 ? "Cyd" : "Dee";
+        write(one.filePath(), "[player1]\nbank=" + QByteArray::number(1000 + round % 2) +
+                                  "\ncurrentplayer=" + name + "\n");
+        PlayerRecord a;
+        ReadPlayerSlot(one, a, 1);
+        EXPECT_EQ(a.currentPlayer, QString::fromLatin1(name)) << "round " << round;
+        EXPECT_EQ(a.bankCredit, 1000 + round % 2) << "round " << round;
+    }
+}
+
+// Where /proc is not mounted (a chroot, a small sandbox) the store reads,
+// copies and saves as anywhere else. Run in a mount namespace of its own with
+// /proc hidden, where the system allows one.
+TEST(SettingsStore, ReadsWhereProcIsNotMounted)
+{
+    if (qEnvironmentVariableIsSet("DAK_HIDDEN_PROC")) {
+        ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/proc/self/fd")));
+        TempSettings s;
+        writeAll(s.filePath(), "[player1]\nbank=4321\ncurrentplayer=Ann\n[player2]\nbank=9,000\n");
+        PlayerRecord r;
+        ReadPlayerSlot(s, r, 1);
+        EXPECT_EQ(r.bankCredit, 4321);
+        EXPECT_EQ(r.currentPlayer, QStringLiteral("Ann"));
+        const CapturedStderr err;
+        const std::optional<DamagedFile> damaged = s.keepDamaged(kApp);
+        ASSERT_TRUE(damaged);
+        EXPECT_EQ(readAll(damaged->copy), readAll(s.filePath()));
+        EXPECT_FALSE(SavePlayerSlot(s, sample(QStringLiteral("Ann"), 4400), 1));
+        ReadPlayerSlot(s, r, 1);
+        EXPECT_EQ(r, sample(QStringLiteral("Ann"), 4400));
+        EXPECT_EQ(s.getSetting(kApp, QStringLiteral("player2"), QStringLiteral("bank")), QStringLiteral("9,000"));
+        return;
+    }
+    // The sanitizers' runtime reads its options and the threads to stop from
+    // /proc: without it, it cannot run at all.
+    if (kSanitizedBuild)
+        GTEST_SKIP() << "the sanitizers need /proc; the normal build runs this";
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DAK_HIDDEN_PROC"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("unshare"),
+            {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral("mount -t tmpfs none /proc || exit 77; exec \"$0\" "
+                            "--gtest_filter=SettingsStore.ReadsWhereProcIsNotMounted"),
+             self});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray said = p.readAll();
+    if (p.exitStatus() == QProcess::NormalExit && (p.exitCode() == 77 || said.contains("unshare failed")))
+        GTEST_SKIP() << "no mount namespace of our own here: " << said.toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
+}
+
+// A damaged file, once kept aside and told, never stops a save: what the game
+// writes reads back whole, a value that could not be written as it was read
+// is left out (the copy holds it), and the next start finds nothing to tell
+// and makes no copy, session after session.
+TEST(SettingsStore, SavesOverADamagedFileReadBackWhole)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a list that ends in NUL, in a section of its own", literalBytes("[player1]\nbank=5\n[memo]\nmemo=a,\0\n")},
+        {"a list that ends in NUL, in a slot not played", literalBytes("[player1]\nbank=5\n[player4]\nmemo=a,\0\n")},
+        {"garbage", literalBytes("\x00\x01\xff\xfe[player1\n\x80=\"\x7f\\x\n[]\nbank=@Variant(\x01)\n,;=\"")},
+        {"a name with a DEL, as written by an earlier version", "[player1]\nbank=5\ncurrentplayer=A\x7fnn\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSettings s;
+        writeAll(s.filePath(), c.bytes);
+        const CapturedStderr err;
+        const std::optional<DamagedFile> first = s.keepDamaged(kApp);
+        const QStringList copiesAtStart = damagedCopies(s.folder());
+        for (int session = 1; session <= 3; ++session) {
+            SCOPED_TRACE(session);
+            PlayerRecord r;
+            ReadPlayerSlot(s, r, 1);
+            r.bankCredit = 100 * session;
+            r.currentPlayer = QStringLiteral("A\x7fnn");
+            EXPECT_FALSE(SavePlayerSlot(s, r, 1));
+            PlayerRecord back;
+            ReadPlayerSlot(s, back, 1);
+            EXPECT_EQ(back, r);
+            // The next start.
+            EXPECT_FALSE(s.keepDamaged(kApp));
+            EXPECT_EQ(damagedCopies(s.folder()), copiesAtStart);
+        }
+        if (first) {
+            ASSERT_EQ(copiesAtStart.size(), 1);
+            EXPECT_EQ(readAll(first->copy), c.bytes);
+        }
+    }
+}
+
+// A file whose only fault is values the game cannot read: each start names
+// the copy that holds them, the same one after saves that keep them in the
+// sections they do not touch, never a new or an empty one.
+TEST(SettingsStore, ValueOnlyDamageKeepsNamingItsCopy)
+{
+    TempSettings s;
+    writeAll(s.filePath(), "[player1]\nbank=11\n[player3]\nbank=9,000\ngames=many\n");
+    const CapturedStderr err;
+    const std::optional<DamagedFile> first = s.keepDamaged(kApp);
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->copy.isEmpty());
+    ASSERT_EQ(damagedCopies(s.folder()).size(), 1);
+    for (const char* name : {"Bo", "Cy"}) {
+        EXPECT_FALSE(SavePlayerSlot(s, sample(QString::fromLatin1(name)), 2));
+        EXPECT_EQ(s.keepDamaged(kApp), first) << name;
+        EXPECT_EQ(damagedCopies(s.folder()).size(), 1) << name;
+    }
+    EXPECT_EQ(s.getSetting(kApp, QStringLiteral("player3"), QStringLiteral("bank")), QStringLiteral("9,000"));
 }

@@ -6,7 +6,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 #include <unistd.h>
 
 #include "machine/playerrecord.h"
@@ -157,7 +161,7 @@ TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
 {
     enum class Kind {
         FolderIsAFile, Fifo, Folder, Socket, SelfLink, FifoLink, LinkToNothing, LinkToMissingFile,
-        LinkToMissingFileElsewhere
+        LinkToMissingFileElsewhere, LinkToFile
     };
     const struct {
         const char* name;
@@ -175,6 +179,9 @@ TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
         {"a link to a missing file", Kind::LinkToMissingFile, "is not a regular file (a link to nothing)"},
         {"a link to a missing file in another folder", Kind::LinkToMissingFileElsewhere,
          "is not a regular file (a link to nothing)"},
+        // Followed, the lock would be that file's: a copy that saves over it
+        // would let a second copy in.
+        {"a link to a file", Kind::LinkToFile, "is not a regular file (a link to a file)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +223,7 @@ TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
         case Kind::LinkToMissingFileElsewhere:
             ASSERT_TRUE(QFile::link(other.filePath(QStringLiteral("nothing-here")), lock));
             break;
+        case Kind::LinkToFile: ASSERT_TRUE(QFile::link(QStringLiteral("dak.ini"), lock)); break;
         }
         const IniSettingsStore store(folder);
         const QStringList before = entries(root.path());
@@ -258,27 +266,178 @@ TEST(SingleCopy, RefusedWhereSomethingItCannotLockHasTheLocksName)
 }
 
 // A folder that takes no new file: no lock can be made there, and no copy
-// can save there either, which the start tells; this copy runs. Root writes
-// through the folder's mode, so as root the ctest entry
+// can save there either, which the start tells; this copy runs, also where a
+// lock file of an earlier run is left there, which the player could not
+// remove. Root writes through the folder's mode, so as root the ctest entry
 // unprivileged.store_modes runs this again as nobody.
 TEST(SingleCopy, RunsWithoutALockWhereTheFolderTakesNoFile)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "running as root, which the folder's mode does not stop; the ctest entry "
                         "unprivileged.store_modes runs this as nobody";
-    QTemporaryDir root;
-    const IniSettingsStore store(root.path());
-    ASSERT_EQ(chmod(QFile::encodeName(root.path()).constData(), 0555), 0);
-    RecordingMessages messages;
-    CapturedStderr stderrText;
-    {
-        SingleCopy copy(store, kAppName);
-        EXPECT_EQ(copy.take(), SingleCopy::Claim::NoLock);
+    for (const bool leftover : {false, true}) {
+        SCOPED_TRACE(leftover ? "a lock file left from an earlier run" : "an empty folder");
+        QTemporaryDir root;
+        const IniSettingsStore store(root.path());
+        if (leftover) {
+            QFile left(root.filePath(QStringLiteral("dak.lock")));
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        }
+        const QStringList before = entries(root.path());
+        ASSERT_EQ(chmod(QFile::encodeName(root.path()).constData(), 0555), 0);
+        RecordingMessages messages;
+        CapturedStderr stderrText;
+        {
+            SingleCopy copy(store, kAppName);
+            EXPECT_TRUE(copy.claim(messages));
+            EXPECT_EQ(copy.take(), SingleCopy::Claim::NoLock);
+        }
+        chmod(QFile::encodeName(root.path()).constData(), 0700);
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_EQ(stderrText.text(), QByteArray());
+        EXPECT_EQ(entries(root.path()), before);
     }
-    chmod(QFile::encodeName(root.path()).constData(), 0700);
-    EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_EQ(stderrText.text(), QByteArray());
-    EXPECT_EQ(entries(root.path()), QStringList());
+}
+
+// Where no file can be made for want of room or of a free inode, no save can
+// reach the store: the copy runs without a lock, told nothing here (the
+// start tells that nothing can be kept), rather than being asked to remove a
+// lock file that is not there. In a small memory file system of a mount
+// namespace of its own, where the system allows one.
+TEST(SingleCopy, RunsWithoutALockOnAFullDisk)
+{
+    QTemporaryDir probe;
+    if (QProcess::execute(QStringLiteral("unshare"),
+                          {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
+                           QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), probe.path()}) != 0)
+        GTEST_SKIP() << "no mount namespace of our own here (unshare -rm mount fails)";
+    const struct {
+        const char* name;
+        const char* options;
+        int filler;
+    } cases[] = {{"no room", "size=16k", 16384}, {"no inode", "size=64k,nr_inodes=3", 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString disk = root.filePath(QStringLiteral("disk"));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        const QString script = QStringLiteral(
+            "mount -t tmpfs -o \"$3\" tmpfs \"$1\" && printf '[player1]\\nbank=5\\n' > \"$1/dak.ini\" && "
+            "{ head -c \"$4\" /dev/zero > \"$1/fill\" 2>/dev/null || true; } && "
+            "\"$2\" \"$1\" < /dev/null && ls -A \"$1\"");
+        QProcess p;
+        p.start(QStringLiteral("unshare"),
+                {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+                 disk, QStringLiteral(DAK_SINGLE_COPY), QString::fromLatin1(c.options), QString::number(c.filler)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardOutput()), QStringLiteral("runs\ndak.ini\nfill\n"));
+    }
+}
+
+// A store that leads into a folder that is not there, or to something other
+// than a regular file: no save can reach it, so no copy can overwrite
+// another's play. The copy runs without a lock, and nothing is made where
+// the link leads: no folder, no lock beside the thing.
+TEST(SingleCopy, NothingIsMadeWhereAStoreThatCannotBeSavedLeads)
+{
+    enum class Kind { IntoNoFolder, ToAFifo, ToADevice };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {
+        {"a link into a folder that is not there", Kind::IntoNoFolder},
+        {"a link to a fifo", Kind::ToAFifo},
+        {"a link to a device", Kind::ToADevice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root, elsewhere;
+        QString target;
+        switch (c.kind) {
+        case Kind::IntoNoFolder: target = elsewhere.filePath(QStringLiteral("gone/dak.ini")); break;
+        case Kind::ToAFifo:
+            target = elsewhere.filePath(QStringLiteral("fifo"));
+            ASSERT_EQ(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+            break;
+        case Kind::ToADevice:
+            // One of the test's own, as /dev/null is (1:3); only root can make it.
+            target = elsewhere.filePath(QStringLiteral("null"));
+            if (mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                continue;
+            break;
+        }
+        ASSERT_TRUE(QFile::link(target, root.filePath(QStringLiteral("dak.ini"))));
+        const QStringList before = entries(elsewhere.path());
+        IniSettingsStore store(root.path());
+        RecordingMessages messages;
+        {
+            const FifoRescue rescue(c.kind == Kind::ToAFifo ? QStringList{target} : QStringList{},
+                                    std::chrono::milliseconds(2000));
+            SingleCopy copy(store, kAppName);
+            EXPECT_TRUE(copy.claim(messages));
+            EXPECT_EQ(copy.take(), SingleCopy::Claim::NoLock);
+            EXPECT_TRUE(store.savesBlocked(kAppName));
+            EXPECT_TRUE(SavePlayerSlot(store, {3, 0, 1, 15, 0, 0, 15, 0, QStringLiteral("Lost")}, 1));
+            EXPECT_EQ(entries(elsewhere.path()), before);
+            EXPECT_FALSE(rescue.rescued()) << "waited on the fifo";
+        }
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_EQ(entries(elsewhere.path()), before);
+        // A link that leads nowhere is listed only among the system's entries.
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("dak.ini")});
+    }
+}
+
+// Copies started all at once in an empty folder: one runs, and every other
+// is told that the game is already running, never that it cannot tell (which
+// would ask the player to remove the lock of the copy that plays).
+TEST(SingleCopy, CopiesStartedAtOnceAreToldTheGameRuns)
+{
+    constexpr int kRounds = 10, kCopies = 20;
+    int refused = 0;
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        QTemporaryDir folder;
+        const QString runningBox = QStringLiteral("Rozoz_Dak\n") +
+                                   SingleCopy::runningText(IniSettingsStore(folder.path()).filePath(kAppName)) +
+                                   QLatin1Char('\n');
+        // All wait at a gate, then claim together.
+        const QString gate = folder.filePath(QStringLiteral("gate"));
+        ASSERT_EQ(mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            copies.push_back(std::make_unique<QProcess>());
+            copies.back()->start(QStringLiteral(DAK_SINGLE_COPY), {folder.path(), gate});
+        }
+        for (auto& copy : copies) {
+            ASSERT_TRUE(copy->waitForReadyRead(10000));
+            ASSERT_EQ(copy->readLine().trimmed(), QByteArray("ready"));
+        }
+        const int open = ::open(QFile::encodeName(gate).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(open, 0);
+        int runs = 0;
+        for (auto& copy : copies) {
+            ASSERT_TRUE(copy->waitForReadyRead(10000));
+            // A refused copy ends at once; one that runs waits for its input to end.
+            const QString answer = QString::fromLocal8Bit(copy->readLine()).trimmed();
+            if (answer == QLatin1String("runs")) {
+                ++runs;
+                continue;
+            }
+            EXPECT_EQ(answer, QStringLiteral("refused"));
+            ASSERT_TRUE(copy->waitForFinished(10000));
+            EXPECT_EQ(QString::fromLocal8Bit(copy->readAll()), runningBox) << "round " << round;
+            ++refused;
+        }
+        ::close(open);
+        EXPECT_EQ(runs, 1) << "round " << round;
+        for (auto& copy : copies) {
+            copy->closeWriteChannel();
+            copy->waitForFinished(10000);
+        }
+    }
+    std::printf("%d copies refused\n", refused);
 }
 
 // Two config folders whose store files are links to one file (settings kept
@@ -341,6 +500,18 @@ TEST(SingleCopy, TheBoxNamesTheStoreFile)
                              "A second copy would overwrite the players' records in\r"
                              "/home/ann/.config/dak.ini\r"
                              "so this one closes now."));
+}
+
+// Where nothing has the lock file's name and none can be made, there is
+// nothing to remove: no such advice.
+TEST(SingleCopy, TheBoxForALockThatCannotBeMadeAsksToRemoveNothing)
+{
+    EXPECT_EQ(SingleCopy::unclearText(QStringLiteral("/home/ann/.config/dak.lock"),
+                                      QStringLiteral("cannot be made (Input/output error)"), false),
+              QStringLiteral("The game cannot tell whether it is already running:\r"
+                             "/home/ann/.config/dak.lock\r"
+                             "cannot be made (Input/output error).\r\r"
+                             "A second copy would overwrite the players' records, so this one closes now."));
 }
 
 TEST(SingleCopy, TheBoxForALockItCannotTakeNamesTheLockFile)

@@ -660,6 +660,9 @@ TEST_F(Options, AnyNameRoundTripsThroughTheStore)
         QStringLiteral("\\n,\\t%20"),
         QStringLiteral(" padded "),
         QStringLiteral("\U0001F3B0\U0001F468\u200D\U0001F469"),
+        // Pasted: a DEL and half of a pair.
+        QStringLiteral("A\x7fnn"),
+        QStringLiteral("Bo ") + QChar(0xd83c),
     };
     ASSERT_NE(open(), nullptr);
     for (const QString& name : names) {
@@ -676,6 +679,9 @@ TEST_F(Options, AnyNameRoundTripsThroughTheStore)
     m.click(o->btnokplayer);
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(o->machine[1]->caption(), names[std::size(names) - 1].toUpper());
+    // What the game wrote reads whole: the next start tells nothing, copies nothing.
+    EXPECT_FALSE(m.tp.settings.keepDamaged(QStringLiteral("dak")));
+    EXPECT_EQ(QDir(m.tp.settings.folder()).entryList({QStringLiteral("dak.ini.damaged-*")}), QStringList());
 }
 
 TEST_F(Options, EmptyOrTooLongNamesAreRefused)

@@ -1,7 +1,8 @@
 #include "support/machinefixture.h"
 
+#include "platform/settingsstore.h"
+
 #include <QApplication>
-#include <QSettings>
 #include <QTest>
 
 #include "machine/reelwindow.h"
@@ -93,9 +94,9 @@ void MachineFixture::key(Qt::Key k)
 
 QString MachineFixture::stored(int slot, const QString& key) const
 {
-    QSettings ini(tp.settings.filePath(), QSettings::IniFormat);
-    return ini.value(QStringLiteral("player") + QString::number(slot) + QLatin1Char('/') + key)
-        .toString();
+    // A store of its own: what the file holds now, whatever was read before.
+    return IniSettingsStore(tp.settings.folder())
+        .getSetting(QStringLiteral("dak"), QStringLiteral("player") + QString::number(slot), key);
 }
 
 std::array<std::int32_t, kReels + 1> MachineFixture::stripTops() const
