@@ -21,3 +21,24 @@ add_test(NAME exitways.shared_folders
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/exitways/shared_folders.sh $<TARGET_FILE:dak>
                  ${CMAKE_CURRENT_BINARY_DIR}/exitways.shared_folders)
 set_tests_properties(exitways.shared_folders PROPERTIES TIMEOUT 120)
+
+# A display that takes the connection and never answers.
+add_executable(silent_display ${CMAKE_CURRENT_LIST_DIR}/exitways/silent_display.cpp)
+target_compile_options(silent_display PRIVATE ${DAK_WARNINGS})
+
+# Preloaded into the game: SIGTERM right after it takes its lock.
+enable_language(C)
+add_library(lock_signal_shim MODULE ${CMAKE_CURRENT_LIST_DIR}/exitways/lock_signal_shim.c)
+target_compile_options(lock_signal_shim PRIVATE -Wall -Wextra)
+# C alone: nothing of Qt's.
+set_target_properties(lock_signal_shim PROPERTIES AUTOMOC OFF)
+target_link_libraries(lock_signal_shim PRIVATE ${CMAKE_DL_LIBS})
+
+# The real game signalled while it starts: before its handlers (blocked in
+# reaching a display), started ignoring one, right after taking its lock, and
+# as a refused second copy while its box waits.
+add_test(NAME exitways.start_blocked
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/exitways/start_blocked.sh $<TARGET_FILE:dak>
+                 $<TARGET_FILE:silent_display> $<TARGET_FILE:lock_signal_shim>
+                 ${CMAKE_CURRENT_BINARY_DIR}/exitways.start_blocked)
+set_tests_properties(exitways.start_blocked PROPERTIES TIMEOUT 120)

@@ -5,16 +5,15 @@
 #include "machine/playerrecord.h"
 #include "platform/exitsignals.h"
 #include "platform/singlecopy.h"
-#include "platform/soundclientconfig.h"
 
 int main(int argc, char** argv)
 {
-    // Before any thread: the environment is changed here and nowhere else.
-    keepSoundBuffersPrivate();
-    // Caught from the first moment: a termination signal while the game
-    // starts must not end it between taking its lock and its handlers.
-    catchExitSignals({SIGTERM, SIGINT, SIGHUP});
+    // Until the lock is taken nothing of the game's could be left behind: a
+    // termination signal ends it as it ends any program, also while the
+    // display is still being reached.
     QApplication app(argc, argv);
+    // From just before the lock on: no moment of holding it is uncovered.
+    catchExitSignals({SIGTERM, SIGINT, SIGHUP});
     // Before anything of the game exists: a second copy ends untouched.
     SingleCopy copy{IniSettingsStore(), kStoreApp};
     if (!SingleCopy::runs(copy.take())) {
@@ -23,10 +22,11 @@ int main(int argc, char** argv)
         copy.tellRefusal(messages);
         return 1;
     }
-    // Asked to end before the lock was ours: end as asked, leaving nothing.
+    // Asked to end while the lock was being taken: an orderly end, before
+    // anything is played, leaving nothing.
     if (endInOrderFromNowOn() != 0) {
         copy.release();
-        endAsSignalledFromNowOn();
+        return 0;
     }
     Game game;
     if (!game.start())

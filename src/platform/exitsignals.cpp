@@ -46,6 +46,10 @@ void catchExitSignals(std::initializer_list<int> which)
     for (int sig : which) {
         if (std::find(caught.begin(), caught.end(), sig) != caught.end())
             continue;
+        // Started ignoring it (under nohup, say): it stays ignored.
+        struct sigaction was = {};
+        if (::sigaction(sig, nullptr, &was) != 0 || was.sa_handler == SIG_IGN)
+            continue;
         struct sigaction sa = {};
         sa.sa_handler = onSignal;
         sigemptyset(&sa.sa_mask);

@@ -8,19 +8,22 @@ class QSocketNotifier;
 // the signal's number to a pipe, and the program acts on it in its event loop,
 // where saving and closing are safe.
 //
-// They are caught from the very start of the program to its last instruction,
-// in two phases. While it starts (before it holds what it must let go of at
-// its end) a signal is only remembered, and the program then ends as that
-// signal asks, leaving nothing behind. Once it runs, every signal, the first
-// and any that follow while it ends, asks for the orderly end.
+// They are caught from just before the program takes what it must let go of
+// at its end (its lock) to its last instruction, in two phases. While it
+// claims that, a signal is only remembered: the program then ends in order
+// when it holds the claim, or as the signal asks when it does not. Once it
+// runs, every signal, the first and any that follow while it ends, asks for
+// the orderly end. Before they are caught a signal ends the program as it
+// ends any: nothing of it is there to leave behind.
 
 // Catches these signals from now on, in the starting phase. Once for the
-// whole process; later calls add signals not caught yet.
+// whole process; later calls add signals not caught yet. A signal the
+// program was started ignoring (under nohup, say) stays ignored.
 void catchExitSignals(std::initializer_list<int> which);
 
 // From now on the signals caught ask the running program to end in order.
 // Returns the signal that came while it started, if one did (the program
-// must then end as that signal asks), or 0.
+// must then end), or 0.
 int endInOrderFromNowOn();
 
 // The signals caught take their default action again; one that came while

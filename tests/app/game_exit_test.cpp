@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +34,13 @@ protected:
     {
         savedConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        // As from a terminal or the desktop: a shell starts a job in the
+        // background with SIGINT ignored, which the game would keep.
+        for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            struct sigaction was = {};
+            if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN)
+                std::signal(sig, SIG_DFL);
+        }
         game = std::make_unique<Game>();
         // The test's own event loops must survive the exit.
         game->window().quitApplication = [this] { ++quits; };
@@ -48,8 +54,8 @@ protected:
     }
     QString storedBank() const
     {
-        QSettings ini(config.filePath(QStringLiteral("dak.ini")), QSettings::IniFormat);
-        return ini.value(QStringLiteral("player1/bank")).toString();
+        return IniSettingsStore(config.path()).getSetting(QStringLiteral("dak"), QStringLiteral("player1"),
+                                                          QStringLiteral("bank"));
     }
 };
 
@@ -190,9 +196,10 @@ TEST_P(GameForcedEnd, SavesAStoreFirstMadeDuringPlay)
         },
         ::testing::ExitedWithCode(1), "");
     qunsetenv(kFolder);
-    QSettings ini(file, QSettings::IniFormat);
-    EXPECT_EQ(ini.value(QStringLiteral("player1/bank")).toString(), QStringLiteral("777"));
-    // Nothing else of the store's: no staging folder, no lock file.
+    EXPECT_EQ(IniSettingsStore(folder).getSetting(QStringLiteral("dak"), QStringLiteral("player1"),
+                                                  QStringLiteral("bank")),
+              QStringLiteral("777"));
+    // Nothing else of the store's: no new file of an unfinished save, no lock file.
     std::vector<std::string> kept, others;
     const QDir dir(folder);
     // A damaged copy's name tells when it was made, also at a forced end.

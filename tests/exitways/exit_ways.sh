@@ -42,7 +42,9 @@ start_game() {
     rm -rf "$XDG_CONFIG_HOME"
     mkdir -p "$XDG_CONFIG_HOME"
     [ "${1:-}" = empty ] || printf '[player1]\nbank=4321\n' >"$XDG_CONFIG_HOME/dak.ini"
-    QT_QPA_PLATFORM=xcb "$game" >"$work/game.log" 2>&1 &
+    # A shell starts a job in the background with SIGINT ignored, which the
+    # game keeps as it was given: give it the default, as a terminal would.
+    QT_QPA_PLATFORM=xcb env --default-signal=INT "$game" >"$work/game.log" 2>&1 &
     gpid=$!
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Current Player" | head -n 1)
     [ -n "$wid" ] || { echo "no game window" >&2; exit 1; }

@@ -1,10 +1,12 @@
 #!/bin/sh
 # The real game, offscreen, sent a termination signal every 2 ms from some
 # moment of its start until it ends, or once it has started and then again
-# and again while it ends. A signal that comes before the game holds its lock
-# ends it by that signal, and the store is left as it was; once it holds the
-# lock, every signal, the first or any after it, ends it in order: the record
-# saved, the lock gone. Either way nothing is left beside the store.
+# and again while it ends. A signal that comes before the game catches them
+# (just before it takes its lock) ends it by that signal, and the store is
+# left as it was; from then on, while it takes the lock or once it holds it,
+# every signal, the first or any after it, ends it in order: the record
+# saved, or never loaded, and the lock gone. Either way nothing is left
+# beside the store.
 #   start_signals.sh <game binary> <signal_stream helper> <work dir>
 set -eu
 game=$1
@@ -102,7 +104,9 @@ for gap in $gaps; do
     check "settled-$gap" 15 "SIGTERM, then more $gap ms later"
     [ "$ready" -ge 0 ] || fail "$what: the game ended before it took its lock ($ended)"
     [ "$sent" -ge 1 ] || fail "$what: the game ended before it was signalled ($ended)"
+    # Every signal came after the lock file appeared: the orderly end only.
     [ "$how" = exit ] || fail "$what: killed by the signal after it had started ($ended)"
+    [ "$code" -eq 0 ] || fail "$what: exit status $code, not the orderly end's 0 ($ended)"
     [ "$ready" -le "$started" ] || started=$ready
     echo "ok $what: $ended, lock taken after $((ready / 1000)) ms"
 done
@@ -132,7 +136,7 @@ while [ "$i" -lt "$runs" ]; do
     done
 done
 
-# Both ways must have been met, or the moments missed the lock.
-[ "$killed" -gt 0 ] || fail "no run was signalled before the game took its lock"
-[ "$in_order" -gt 0 ] || fail "no run was signalled after the game took its lock"
+# Both ways must have been met, or the moments missed the catching.
+[ "$killed" -gt 0 ] || fail "no run was signalled before the game caught the signals"
+[ "$in_order" -gt 0 ] || fail "no run was signalled after the game caught the signals"
 echo "$killed killed before the lock, $in_order ended in order, in $(($(date +%s) - start)) s"
