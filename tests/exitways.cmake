@@ -22,6 +22,14 @@ add_test(NAME exitways.shared_folders
                  ${CMAKE_CURRENT_BINARY_DIR}/exitways.shared_folders)
 set_tests_properties(exitways.shared_folders PROPERTIES TIMEOUT 120)
 
+# The real game on a private X server with its sound hung (a stopped server, a
+# client library waiting inside its own call): it starts, takes clicks, and
+# every way out saves and ends within two seconds.
+add_test(NAME exitways.hung_sound
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/exitways/hung_sound.sh $<TARGET_FILE:dak>
+                 ${CMAKE_CURRENT_BINARY_DIR}/exitways.hung_sound)
+set_tests_properties(exitways.hung_sound PROPERTIES TIMEOUT 120)
+
 # A display that takes the connection and never answers.
 add_executable(silent_display ${CMAKE_CURRENT_LIST_DIR}/exitways/silent_display.cpp)
 target_compile_options(silent_display PRIVATE ${DAK_WARNINGS})

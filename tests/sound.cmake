@@ -23,3 +23,5 @@ set_tests_properties(sound.device_on_pulse PROPERTIES
   RESOURCE_LOCK pulse
   TIMEOUT 300
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${DAK_PULSE_DIR}/home;XDG_RUNTIME_DIR=${DAK_PULSE_DIR}/runtime;PULSE_SERVER=unix:${DAK_PULSE_DIR}/runtime/pulse/native")
+# Where a test starts a server of its own.
+target_compile_definitions(test_sound PRIVATE DAK_PULSE_FIXTURE="${CMAKE_CURRENT_SOURCE_DIR}/pulse_fixture.sh")

@@ -1,23 +1,29 @@
 #pragma once
-#include <atomic>
-#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/sounddevice.h"
 
-struct pa_threaded_mainloop;
-struct pa_context;
-struct Playback;
+struct SoundShared;
 
 // Plays WAVE clips from memory through the PulseAudio client library (also
-// served by PipeWire), one at a time. The library runs its own thread; every
-// request takes its lock and returns at once. A clip that is not playable PCM
-// WAVE is refused and leaves the sound that plays alone. Without a sound
-// server every request is a quiet no-op (one line on standard error, once).
+// served by PipeWire), one at a time.
 //
-// Everything the library owns is torn down by shutdown() (or the destructor),
-// in order, while the program still runs: nothing of it is left for the
-// process's own exit to clean up.
+// The library is only ever called on a thread of the device's own, which runs
+// the library's main loop itself: the connection is made there, and made again
+// there after a failure. A request parses the clip, leaves it for that thread
+// under a lock of the device's own (never held across a call into the
+// library) and wakes it: it returns at once, whatever the library or the
+// server does. A newer request replaces one the thread has not taken yet. A
+// clip that is not playable PCM WAVE is refused and leaves the sound that
+// plays alone. Without a sound server every request is a quiet no-op (one
+// line on standard error, once); a server or a library that hangs only
+// silences the game.
+//
+// shutdown() (or the destructor) has the thread tear the stream and the
+// connection down in order, while the program still runs, and waits a moment
+// for it. A thread hung inside the library is left behind: it keeps alive
+// whatever it still uses, and the program ends without it.
 class PulseSoundDevice final : public SoundDevice {
 public:
     PulseSoundDevice();
@@ -30,26 +36,17 @@ public:
     void stop() override;
 
     // True from a request until its clip has been played out (never, for a
-    // loop, before the next request).
-    bool busy() const { return busy_.load(); }
+    // loop, before the next request). A request made while there is no
+    // connection yet is busy only once its clip starts.
+    bool busy() const;
 
     // Ends the sound and the connection; later requests do nothing.
     void shutdown();
 
 private:
-    friend struct Playback;
     void start(const QByteArray& wave, bool looping);
-    // With the lock held.
-    bool connected();
-    void beginConnecting();
-    void endPlayback();
-    void reportOnce(const char* what);
 
-    pa_threaded_mainloop* mainloop_ = nullptr;
-    pa_context* context_ = nullptr;
-    std::unique_ptr<Playback> playback_;
-    std::chrono::steady_clock::time_point lastAttempt_{};
-    std::atomic<bool> busy_{false};
-    bool reported_ = false;
+    std::shared_ptr<SoundShared> shared_;
+    std::thread worker_;
     bool shutDown_ = false;
 };

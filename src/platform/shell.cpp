@@ -1,7 +1,5 @@
 #include "platform/shell.h"
 
-#include "platform/soundclientconfig.h"
-
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -16,6 +14,5 @@ int DesktopShell::open(const QString& address)
     // if at all; a file that is not there is told here.
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return ENOENT;
-    const OwnSoundConfigForStartedPrograms started;
     return QDesktopServices::openUrl(url) ? 0 : ENOEXEC;
 }

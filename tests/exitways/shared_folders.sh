@@ -3,7 +3,10 @@
 # saves): it opens, creates and looks up no name in a folder other users can
 # write to, the temporary folder, /tmp, /var/tmp and /dev/shm, whether its
 # store reads whole or has to be copied aside, with no sound server or with a
-# private one.
+# private one. The sound library's own buffers in /dev/shm are the desktop's
+# business, not the game's: the traced game's user turns them off in a client
+# configuration of their own (enable-shm = no), as any user may, so that what
+# is left in the trace is the game's.
 #   shared_folders.sh <game binary> <work dir>
 set -eu
 game=$1
@@ -152,8 +155,9 @@ run() {
     pulseTemp=
     cases=$((cases + 1))
     dir=$work/$cases
-    mkdir -p "$dir/home" "$dir/config" "$dir/runtime" "$dir/tmp" "$dir/cwd"
+    mkdir -p "$dir/home/.config/pulse" "$dir/config" "$dir/runtime" "$dir/tmp" "$dir/cwd"
     chmod 700 "$dir/runtime"
+    printf 'enable-shm = no\n' >"$dir/home/.config/pulse/client.conf"
     printf '%b' "$2" >"$dir/config/dak.ini"
     server=
     if [ "${4:-}" = sound ]; then

@@ -7,18 +7,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "machine/soundtable.h"
 #include "platform/pulsesounddevice.h"
-#include "platform/soundclientconfig.h"
+#include "support/scopedenv.h"
 #include "support/wavetools.h"
 
 using namespace wavetools;
 
 namespace {
 
-// Records everything the null sink plays, as mono 16-bit 44.1 kHz.
+// Records everything the null sink of the server in PULSE_SERVER plays, as mono 16-bit 44.1 kHz.
 class Recorder {
 public:
     Recorder()
@@ -55,15 +57,6 @@ private:
     QProcess proc_;
     bool started_ = false;
 };
-
-// The library reads the game's own configuration here too, as the game makes
-// it before anything else: every clip below plays with it.
-class GameSoundConfig final : public ::testing::Environment {
-public:
-    void SetUp() override { keepSoundBuffersPrivate(); }
-};
-[[maybe_unused]] ::testing::Environment* const gameSoundConfig =
-    ::testing::AddGlobalTestEnvironment(new GameSoundConfig);
 
 class PulseSound : public ::testing::Test {
 protected:
@@ -105,20 +98,6 @@ TEST_F(PulseSound, OneShotIsHeardToItsLastSample)
     EXPECT_GE(span->seconds(), 0.95 * 1.0);
     EXPECT_LE(span->seconds(), 1.05);
     EXPECT_LT(longestGap(take, *span), 0.1);
-}
-
-// The library's buffers stay in memory of this process's own: nothing of it
-// is mapped from /dev/shm or from memory shared with the server, where it
-// would first look through /dev/shm for stale buffers to clear away.
-TEST_F(PulseSound, BuffersStayInMemoryOfItsOwn)
-{
-    device_.play(makeWave(tone(0.5, 440.0)));
-    waitUntilPlayedOut(0.5);
-    ASSERT_TRUE(loudSpan(recorder_.finish())) << "nothing was heard";
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    for (const QByteArray& line : maps.readAll().split('\n'))
-        EXPECT_FALSE(line.contains("/dev/shm/") || line.contains("memfd:pulseaudio")) << line.toStdString();
 }
 
 class PulseClip : public PulseSound, public ::testing::WithParamInterface<int> {};
@@ -219,5 +198,116 @@ INSTANTIATE_TEST_SUITE_P(Requests, PulseCut,
                          ::testing::Values(CutCase{"play after play", false},
                                            CutCase{"play after loop", true}),
                          [](const auto& info) { return info.param.firstLoops ? "AfterLoop" : "AfterPlay"; });
+
+// A sound server of the test's own (tests/pulse_fixture.sh), to stop, kill
+// and start again while the device plays on it.
+class OwnServer {
+public:
+    OwnServer()
+        : dir_(QDir::tempPath().size() <= 60 ? QDir::tempPath() + QStringLiteral("/dak-pulse-XXXXXX")
+                                             // a socket's name holds about a hundred bytes
+                                             : QStringLiteral("/tmp/dak-pulse-XXXXXX"))
+    {
+    }
+    ~OwnServer()
+    {
+        signal(SIGCONT);
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral(DAK_PULSE_FIXTURE), QStringLiteral("stop"), dir_.path()});
+    }
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
+
+    bool start()
+    {
+        if (!dir_.isValid()
+            || QProcess::execute(QStringLiteral("sh"),
+                                 {QStringLiteral(DAK_PULSE_FIXTURE), QStringLiteral("start"), dir_.path()})
+                   != 0)
+            return false;
+        QFile pidFile(dir_.filePath(QStringLiteral("pulse.pid")));
+        pid_ = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toInt() : 0;
+        return pid_ > 0;
+    }
+    void signal(int sig)
+    {
+        if (pid_ > 0)
+            ::kill(pid_, sig);
+    }
+    QByteArray address() const
+    {
+        return "unix:" + QFile::encodeName(dir_.filePath(QStringLiteral("runtime/pulse/native")));
+    }
+
+private:
+    QTemporaryDir dir_;
+    pid_t pid_ = 0;
+};
+
+// Every request returns at once, whatever the server does: stopped when the
+// device starts, going on, stopped during play, killed and started again. And
+// once it is back, a clip is heard whole.
+TEST(PulseServerComesAndGoes, RequestsNeverWaitAndSoundComesBack)
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        GTEST_SKIP() << "needs the PulseAudio fixture (run through ctest)";
+    constexpr qint64 kCallLimitMs = 250;
+    const QByteArray loopClip = makeWave(tone(0.25, 440.0));
+    const QByteArray clip = makeWave(tone(0.5, 660.0));
+    auto prompt = [&](const char* what, const std::function<void()>& call) {
+        QElapsedTimer timer;
+        timer.start();
+        call();
+        EXPECT_LT(timer.elapsed(), kCallLimitMs) << what;
+    };
+
+    OwnServer server;
+    ASSERT_TRUE(server.start()) << "the test's own sound server did not start";
+    const ScopedEnv address("PULSE_SERVER", server.address());
+    server.signal(SIGSTOP);
+    PulseSoundDevice device;
+    {
+        SCOPED_TRACE("the server stopped from the start");
+        prompt("play", [&] { device.play(clip); });
+        prompt("loop", [&] { device.loop(loopClip); });
+        prompt("stop", [&] { device.stop(); });
+        prompt("play again", [&] { device.play(clip); });
+        EXPECT_FALSE(device.busy());
+    }
+
+    // The connection made while it was stopped comes up.
+    server.signal(SIGCONT);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!device.busy())
+                device.loop(loopClip);
+            return device.busy();
+        },
+        10000))
+        << "the device did not play once the server went on";
+
+    {
+        SCOPED_TRACE("the server stopped during play");
+        server.signal(SIGSTOP);
+        prompt("play", [&] { device.play(clip); });
+        prompt("loop", [&] { device.loop(loopClip); });
+        prompt("stop", [&] { device.stop(); });
+    }
+
+    // Gone, and a new one in its place, with nothing asked meanwhile.
+    server.signal(SIGKILL);
+    ASSERT_TRUE(server.start()) << "the sound server did not start again";
+    Recorder recorder;
+    ASSERT_TRUE(recorder.started()) << "parecord did not start recording";
+    prompt("play on the new server", [&] { device.play(clip); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return device.busy(); }, 5000)) << "nothing played on the new server";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !device.busy(); }, 8000));
+    QTest::qWait(300);
+    const std::vector<qint16> take = recorder.finish();
+    const auto span = loudSpan(take);
+    ASSERT_TRUE(span) << "nothing was heard from the new server";
+    std::cout << "[ measured ] on the server started again: heard " << span->seconds() << " s of a 0.5 s clip\n";
+    EXPECT_GE(span->seconds(), 0.95 * 0.5);
+    EXPECT_LE(span->seconds(), 0.5 + 0.1);
+}
 
 }  // namespace
