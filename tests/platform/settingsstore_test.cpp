@@ -30,6 +30,7 @@
 #include "support/capturedstderr.h"
 #include "support/fakes.h"
 #include "support/fiforescue.h"
+#include "support/fulldisk.h"
 #include "support/sanitized.h"
 #include "support/scopedenv.h"
 #include "support/socketfile.h"
@@ -609,24 +610,14 @@ TEST(SettingsStore, WriteRefusedPartWayKeepsTheOldFile)
 // of the helper's own, where the system allows one.
 TEST(SettingsStore, FullDiskKeepsTheOldFile)
 {
-    QTemporaryDir probe;
-    if (QProcess::execute(QStringLiteral("unshare"),
-                          {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
-                           QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), probe.path()}) != 0)
+    if (!fullDisksCanBeMade())
         GTEST_SKIP() << "no user namespace with a memory file system of its own here (unshare -rm "
                         "mount fails), so no disk to fill; WriteRefusedPartWayKeepsTheOldFile "
                         "covers the refused write";
     QTemporaryDir seed;
     IniSettingsStore one(seed.path());
     ASSERT_FALSE(SavePlayerSlot(one, writerRecord(1), 1));  // about 2 kB: one page of the file system
-    // 16 kB hold four pages: the filler takes what the store leaves, or the
-    // file system holds no more files than its folder, the store and the filler.
-    const struct {
-        const char* name;
-        const char* options;
-        int filler;
-    } cases[] = {{"no room", "size=16k", 16384}, {"no file left to make", "size=16k,nr_inodes=3", 10}};
-    for (const auto& c : cases) {
+    for (const FullDisk& c : kFullDisks) {
         SCOPED_TRACE(c.name);
         QTemporaryDir root;
         const QString disk = root.filePath(QStringLiteral("disk"));

@@ -19,6 +19,7 @@
 #include "support/capturedstderr.h"
 #include "support/fakes.h"
 #include "support/fiforescue.h"
+#include "support/fulldisk.h"
 #include "support/socketfile.h"
 
 namespace {
@@ -306,17 +307,9 @@ TEST(SingleCopy, RunsWithoutALockWhereTheFolderTakesNoFile)
 // namespace of its own, where the system allows one.
 TEST(SingleCopy, RunsWithoutALockOnAFullDisk)
 {
-    QTemporaryDir probe;
-    if (QProcess::execute(QStringLiteral("unshare"),
-                          {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
-                           QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), probe.path()}) != 0)
+    if (!fullDisksCanBeMade())
         GTEST_SKIP() << "no mount namespace of our own here (unshare -rm mount fails)";
-    const struct {
-        const char* name;
-        const char* options;
-        int filler;
-    } cases[] = {{"no room", "size=16k", 16384}, {"no inode", "size=64k,nr_inodes=3", 10}};
-    for (const auto& c : cases) {
+    for (const FullDisk& c : kFullDisks) {
         SCOPED_TRACE(c.name);
         QTemporaryDir root;
         const QString disk = root.filePath(QStringLiteral("disk"));
