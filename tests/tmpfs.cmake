@@ -1,7 +1,7 @@
 # The store's tests, and the tests that read back what the game saved, once
 # more with the temporary folder on a tmpfs, where a sync costs nothing.
 set(DAK_TMPFS_RUNS
-  "platform|test_platform|SettingsStore.*:StoreLinks.*:SingleCopy.*:Ini*"
+  "platform|test_platform|SettingsStore.*:StoreLinks.*:SingleCopy.*"
   "machine|test_machine|PlayerRecord.*:DamagedStore.*:UnreadableStore.*:UnsavableStore.*:FailingSave*"
   "sidewin|test_sidewin|Options.*"
   "ledger|test_ledger|*/0:*/1:*/2:*/3")

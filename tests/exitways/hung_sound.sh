@@ -12,6 +12,11 @@ work=$2
 case $game in /*) ;; *) game=$PWD/$game ;; esac
 case $work in /*) ;; *) work=$PWD/$work ;; esac
 fixture=$(cd "$(dirname "$0")/.." && pwd)/pulse_fixture.sh
+# Two seconds to end; the sanitizers' runtime makes every step several times
+# slower and checks for leaks at the very end, so a sanitized game gets
+# three times as long. A game that waits on the hung sound never ends at all.
+limit=2000
+! ldd "$game" 2>/dev/null | grep -q libasan || limit=6000
 rm -rf "$work"
 mkdir -p "$work"
 xpid=
@@ -117,9 +122,9 @@ start_game() {
     sleep 0.5
 }
 
-# expect_end <what>: ended within two seconds of `began`, saved, no lock.
+# expect_end <what>: ended within the limit after `began`, saved, no lock.
 expect_end() {
-    while kill -0 "$gpid" 2>/dev/null && [ $(($(now_ms) - began)) -le 2000 ]; do
+    while kill -0 "$gpid" 2>/dev/null && [ $(($(now_ms) - began)) -le "$limit" ]; do
         sleep 0.02
     done
     took=$(($(now_ms) - began))
