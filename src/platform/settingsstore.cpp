@@ -175,10 +175,11 @@ std::optional<KeptCopy> keepIfDamaged(const Folder& folder, const QString& name,
 }
 
 // The bytes of these values, less any that would not read back as they are
-// (a damaged file's, whose copy keeps them).
-QByteArray writableBytes(ini::Values& values)
+// (a damaged file's, whose copy keeps them); nothing where what is left still
+// would not.
+std::optional<QByteArray> writableBytes(ini::Values& values)
 {
-    for (;;) {
+    for (int round = 0; round < 3; ++round) {
         const QByteArray bytes = ini::write(values);
         const ini::Values back = ini::parse(bytes).values;
         if (back == values)
@@ -189,6 +190,7 @@ QByteArray writableBytes(ini::Values& values)
                 kept.set(key, text);
         values = kept;
     }
+    return std::nullopt;
 }
 
 // The part of a save's own name that no other save has used: a name made in
@@ -371,17 +373,19 @@ std::optional<SaveFailure> IniSettingsStore::saveSettings(const QString& app, co
     const QString prefix = section.isEmpty() ? QString() : section + QLatin1Char('/');
     for (const auto& [key, value] : values)
         meant.set(prefix + key, value);
-    const QByteArray bytes = writableBytes(meant);
+    const std::optional<QByteArray> bytes = writableBytes(meant);
+    bool allKept = bytes.has_value();
     for (const auto& [key, value] : values)
-        if (meant.value(prefix + key) != value || !meant.contains(prefix + key))
-            return SaveFailure{target.path(), QStringLiteral("A value could not be written so that it reads back")};
+        allKept = allKept && meant.contains(prefix + key) && meant.value(prefix + key) == value;
+    if (!allKept)
+        return SaveFailure{target.path(), QStringLiteral("The values could not be written so that they read back")};
 
     // A new file under a name of this save's own, then one rename.
     QString staged;
     int error = EEXIST;
     for (int tries = 0; error == EEXIST && tries < 100; ++tries) {
         staged = freshName(target.name);
-        error = folder.writeNew(staged, bytes, old.exists ? std::optional(old.mode) : std::nullopt);
+        error = folder.writeNew(staged, *bytes, old.exists ? std::optional(old.mode) : std::nullopt);
     }
     if (error)
         return failure(target.path(), error);
