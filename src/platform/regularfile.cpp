@@ -56,33 +56,6 @@ QString fileErrorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-int openRegularFile(const QByteArray& path, int flags, int& error, struct stat* opened)
-{
-    // The type first, by name: a socket cannot even be opened, and a device
-    // is better left unopened.
-    struct stat st {};
-    if (stat(path.constData(), &st) != 0) {
-        error = errno;
-        return -1;
-    }
-    if ((error = kindError(st.st_mode)))
-        return -1;
-    // Not blocking, for whatever takes the name between the look and the open.
-    const int fd = open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    error = fstat(fd, &st) == 0 ? kindError(st.st_mode) : errno;
-    if (error) {
-        close(fd);
-        return -1;
-    }
-    if (opened)
-        *opened = st;
-    return fd;
-}
-
 LinkEnd followLinks(const QString& path)
 {
     // As many links as the system follows in one path.

@@ -18,12 +18,6 @@ inline constexpr int kNotRegularFile = -1;
 // The reason for an error: the system's words, or ours for kNotRegularFile.
 QString fileErrorText(int error);
 
-// open(2) of the regular file at `path`, following links, with `flags`
-// (O_RDONLY and the like; never O_CREAT). Returns the descriptor, or -1 with
-// the reason in `error`; `opened`, when given, receives the open file's
-// status. The descriptor is non-blocking, which a regular file does not heed.
-int openRegularFile(const QByteArray& path, int flags, int& error, struct stat* opened = nullptr);
-
 // The name `path` leads to through every symbolic link on the way, each
 // relative link read from the folder it lies in; the links stay as they are.
 struct LinkEnd {

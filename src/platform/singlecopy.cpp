@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -83,13 +82,12 @@ void SingleCopy::release()
 
 SingleCopy::Claim SingleCopy::take()
 {
-    // The store's own folder only: never one a link leads to.
-    QDir().mkpath(QFileInfo(storeFile_).absolutePath());
-    lockFile_ = store_.lockFilePath(app_);
     // Where no save can reach the store, no copy can overwrite another's
     // play: nothing to guard, and nothing is made beside what it leads to.
+    // (The look makes the store's own folder, never one a link leads to.)
     if (store_.savesBlocked(app_))
         return claim_ = Claim::NoLock;
+    lockFile_ = store_.lockFilePath(app_);
     constexpr int kTries = 20;
     for (int tries = 1;; ++tries) {
         lock_ = std::make_unique<LockFile>(lockFile_, IniSettingsStore::kRunningByte, LockFile::Wait::No);
